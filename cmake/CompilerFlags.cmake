@@ -1,0 +1,19 @@
+# Warnings, and arithmetic exactly as written: no fast-math, no contraction into
+# fused multiply-add, and a target without FMA, so every build gives the same
+# samples bit for bit.
+add_compile_options(
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wconversion -Wno-sign-conversion
+  -ffp-contract=off -fno-fast-math -march=x86-64-v2 -mtune=generic
+  -fvisibility=hidden -fvisibility-inlines-hidden)
+
+if(KELVARA_ASAN AND KELVARA_TSAN)
+  message(FATAL_ERROR "KELVARA_ASAN and KELVARA_TSAN exclude each other")
+endif()
+if(KELVARA_ASAN)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KELVARA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

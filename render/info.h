@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+
+#include "plugin_host.h"
+
+namespace render {
+
+// Prints the plug-in's identity and one row per parameter index.
+void printInfo(host::Plugin& plugin, std::ostream& out);
+
+}  // namespace render

@@ -1,0 +1,75 @@
+// The effect: every parameter value, the quantities derived from them, one of
+// each signal-engine component per channel, the program and the editor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "audio_effect_x.h"
+#include "program_record.h"
+#include "relaxed.h"
+
+namespace kelvara {
+
+class ADelay : public vst::AudioEffectX {
+ public:
+  explicit ADelay(vst::HostCallback audioMaster);
+  ~ADelay() override;
+
+  void processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) override;
+
+  void setParameter(vst::VstInt32 index, float value) override;
+  float getParameter(vst::VstInt32 index) override;
+  float getParameterValueInUnits(vst::VstInt32 index) override;
+
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+
+  void getParameterLabel(vst::VstInt32 index, char* label) override;
+  void getParameterDisplay(vst::VstInt32 index, char* text) override;
+  void getParameterName(vst::VstInt32 index, char* text) override;
+
+  bool getProgramNameIndexed(vst::VstInt32 category, vst::VstInt32 index, char* text) override;
+
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  vst::VstInt32 getVendorVersion() override;
+  vst::VstInt32 getPlugCategory() override;
+
+  vst::VstIntPtr vendorSpecific(vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
+                                float opt) override;
+
+  // Pushes a stored program into the live parameters.
+  virtual void applyProgram(vst::VstInt32 index);
+  // Works out the oversampling factor from "Quality", the sample-rate band and
+  // whether the host renders offline.
+  virtual void updateOversampling();
+
+  std::uint32_t getOversamplingFactor() const { return oversamplingFactor; }
+  float getCutoffHz() const { return cutoffHz; }
+
+ private:
+  using Param = vst::Relaxed<float>;
+  Param* liveField(vst::VstInt32 index);
+
+  std::unique_ptr<ProgramRecord[]> programs;
+
+  // Live normalised values, written whole by any thread, read by the audio thread.
+  Param fCutoff, fResonance, fDrive, fBias, fVolume, fBypass, fPhaseFlip, fMono, fBoost, fLpOn,
+      fHpOn, fHpFreq, fPeakOn, fPeakFreq, fPeakGain, fShelfOn, fShelfFreq, fShelfGain, fNoise,
+      fQuality, fFullQualityOnRender, fAnalogDrift;
+
+  vst::Relaxed<std::uint32_t> oversamplingFactor{0};
+  Param cutoffHz;
+  Param oversampledRateKhz;
+  Param hpFreqHz, peakFreqHz, shelfFreqHz;
+  Param peakGainDb, shelfGainDb;
+  float noiseGain = 0.0f, driftGain = 0.0f, driveGain = 0.0f;
+  std::int32_t clipHoldCount = 0;
+  double denormalOffset = 0.0;
+};
+
+// Builds one effect for the host; null if anything could not be allocated.
+vst::AEffect* createEffectInstance(vst::HostCallback audioMaster);
+
+}  // namespace kelvara

@@ -1,0 +1,5 @@
+#include "module.h"
+
+namespace vst {
+const Module* hInstance = nullptr;
+}
