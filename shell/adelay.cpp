@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "derived_values.h"
 #include "parameter_index.h"
 #include "vendor_requests.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr vst::VstInt32 kUniqueId = vst::fourCharCode('K', 'V', 'R', 'A');
 constexpr vst::VstInt32 kInitialDelay = 5;
-
-double cube(double v) { return v * v * v; }
 
 // Turns q + 1.25 into the unsigned factor, wrapping modulo 2^32 as an unsigned
 // store would; values no integer can hold (NaN, huge) give 0, which the valve
@@ -116,20 +115,18 @@ void ADelay::setParameter(vst::VstInt32 index, float value) {
 float ADelay::getParameter(vst::VstInt32 index) {
   const Param* live = liveField(index);
   if (live == nullptr) return 0.0f;
-  const double v = live->load();
+  const float v = live->load();
   switch (index) {
-    case kCutoff: cutoffHz = static_cast<float>(v * 19000.0 + 1000.0); break;
-    case kHpFreq:
-      hpFreqHz = fHpOn == 1.0f ? static_cast<float>(cube(v) * 999.0 + 1.0) : 1.0f;
-      break;
-    case kPeakFreq: peakFreqHz = static_cast<float>(cube(v) * 4900.0 + 100.0); break;
-    case kPeakGain: peakGainDb = static_cast<float>(v * 30.0 - 15.0); break;
-    case kShelfFreq: shelfFreqHz = static_cast<float>(v * 9000.0 + 1000.0); break;
-    case kShelfGain: shelfGainDb = static_cast<float>(v * 30.0 - 15.0); break;
+    case kCutoff: cutoffHz = cutoffHzFor(v); break;
+    case kHpFreq: hpFreqHz = hpFreqHzFor(fHpOn, v); break;
+    case kPeakFreq: peakFreqHz = peakFreqHzFor(v); break;
+    case kPeakGain: peakGainDb = eqGainDbFor(v); break;
+    case kShelfFreq: shelfFreqHz = shelfFreqHzFor(v); break;
+    case kShelfGain: shelfGainDb = eqGainDbFor(v); break;
     case kQuality: updateOversampling(); break;
     default: break;
   }
-  return live->load();
+  return v;
 }
 
 float ADelay::getParameterValueInUnits(vst::VstInt32 index) {
