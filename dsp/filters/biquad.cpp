@@ -1,0 +1,45 @@
+#include "filters/biquad.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "filters/finite_history.h"
+
+namespace kelvara {
+
+void Biquad::setPeak(double f0, double gainDb, double sampleRate) {
+  const double A = std::pow(10.0, gainDb / 40.0);
+  const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
+  const double s = std::sin(omega);
+  const double c = std::cos(omega);
+  const double alpha = 2.0 * s;  // sin(omega) / (2 * 0.25)
+  const double a0 = 1.0 + alpha / A;
+  b0 = (1.0 + alpha * A) / a0;
+  b1 = -2.0 * c / a0;
+  b2 = (1.0 - alpha * A) / a0;
+  a1 = -2.0 * c / a0;
+  a2 = (1.0 - alpha / A) / a0;
+}
+
+void Biquad::setHighShelf(double f0, double gainDb, double sampleRate) {
+  const double A = std::pow(10.0, gainDb / 40.0);
+  const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
+  const double s = std::sin(omega);
+  const double c = std::cos(omega);
+  const double beta = 2.0 * std::sqrt(A) * s;
+  const double a0 = (A + 1.0) - (A - 1.0) * c + beta;
+  b0 = A * ((A + 1.0) + (A - 1.0) * c + beta) / a0;
+  b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * c) / a0;
+  b2 = A * ((A + 1.0) + (A - 1.0) * c - beta) / a0;
+  a1 = 2.0 * ((A - 1.0) - (A + 1.0) * c) / a0;
+  a2 = ((A + 1.0) - (A - 1.0) * c - beta) / a0;
+}
+
+void Biquad::clearNonFiniteState() {
+  if (!allFinite(y1, y2, x1, x2)) {
+    y1 = y2 = 0.0;
+    x1 = x2 = 0.0;
+  }
+}
+
+}  // namespace kelvara

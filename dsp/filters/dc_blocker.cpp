@@ -1,0 +1,23 @@
+#include "filters/dc_blocker.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "filters/finite_history.h"
+
+namespace kelvara {
+
+void DcBlocker::setCorner(double cornerHz, double sampleRate) {
+  const double a = std::exp(-2.0 * std::numbers::pi * cornerHz / sampleRate);
+  pole = a;
+  gain = (1.0 + a) * 0.5;
+}
+
+void DcBlocker::clearNonFiniteState() {
+  if (!allFinite(x1, y1)) {
+    x1 = 0.0;
+    y1 = 0.0;
+  }
+}
+
+}  // namespace kelvara

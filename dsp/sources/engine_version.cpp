@@ -1,4 +1,0 @@
-// Keeps the engine library non-empty while its parts arrive.
-namespace kelvara::dsp {
-int engineVersion() { return 1; }
-}

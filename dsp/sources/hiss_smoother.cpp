@@ -1,0 +1,20 @@
+#include "sources/hiss_smoother.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "filters/finite_history.h"
+
+namespace kelvara {
+
+void HissSmoother::setSampleRate(double sampleRate) {
+  pole = std::exp(-2.0 * std::numbers::pi * 10000.0 / sampleRate);
+}
+
+void HissSmoother::clearNonFiniteState() {
+  if (!allFinite(state)) {
+    state = 0.0;
+  }
+}
+
+}  // namespace kelvara

@@ -1,0 +1,52 @@
+// Drift: the generator's white noise through a very narrow low-pass (three
+// second-order sections), giving a slow random wander below about 0.5 Hz.
+#pragma once
+
+#include "sources/drift_coefficients.h"
+#include "sources/generator_state.h"
+
+namespace kelvara {
+
+class NoiseSource {
+ public:
+  // Zero state and the lowest band's coefficients.
+  NoiseSource();
+
+  double w1First = 0.0, w2First = 0.0;
+  double w1Second = 0.0, w2Second = 0.0;
+  double w1Third = 0.0, w2Third = 0.0;
+  double gain1, mid1;
+  double gain2, mid2;
+  double gain3, mid3;
+  double a1First, a2First;
+  double a1Second, a2Second;
+  double a1Third, a2Third;
+
+  // Replaces the twelve coefficients; the state carries on.
+  void load(const DriftCoefficients& set);
+
+  // One draw from driftSeed through the filter.
+  double next(GeneratorState& driftSeed) { return shape(driftSeed.draw() * 4e-8); }
+
+  // The three sections alone, one sample.
+  double shape(double r) {
+    const double w = gain1 * r - a1First * w1First - a2First * w2First;
+    const double u = w + mid1 * w1First + w2First;
+    w2First = w1First;
+    w1First = w;
+    const double w2 = gain2 * u - a1Second * w1Second - a2Second * w2Second;
+    const double v = w2 + mid2 * w1Second + w2Second;
+    w2Second = w1Second;
+    w1Second = w2;
+    const double w3 = gain3 * v - a1Third * w1Third - a2Third * w2Third;
+    const double result = w3 + mid3 * w1Third + w2Third;
+    w2Third = w1Third;
+    w1Third = w3;
+    return result;
+  }
+
+  // Zeroes the state, but only once it holds a NaN or an infinity.
+  void clearNonFiniteState();
+};
+
+}  // namespace kelvara
