@@ -1,45 +1,36 @@
-// kelvara-render: runs the Kelvara plug-in, loaded as a host loads it.
-#include <cstring>
+// kelvara-render: runs the Kelvara plug-in, loaded as a host loads it, on
+// audio files.
 #include <iostream>
-#include <string>
 
+#include "demo_signal.h"
+#include "failure.h"
 #include "info.h"
+#include "options.h"
 #include "plugin_host.h"
-#include "plugin_path.h"
-
-namespace {
-
-void usage(std::ostream& out) {
-  out << "usage: kelvara-render --info [--plugin PATH]\n";
-}
-
-}  // namespace
+#include "render_command.h"
 
 int main(int argc, char** argv) {
-  std::string pluginPath = render::defaultPluginPath();
-  bool info = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--info") {
-      info = true;
-    } else if (arg == "--plugin" && i + 1 < argc) {
-      pluginPath = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      usage(std::cout);
-      return 0;
-    } else {
-      std::cerr << "kelvara-render: unknown argument '" << arg << "'\n";
-      usage(std::cerr);
-      return 2;
-    }
-  }
-  if (!info) {
-    usage(std::cerr);
+  render::Options options;
+  try {
+    options = render::parseOptions(argc, argv);
+  } catch (const render::Failure& e) {
+    std::cerr << "kelvara-render: " << e.what() << " (try --help)\n";
     return 2;
   }
   try {
-    host::Plugin plugin(pluginPath);
-    render::printInfo(plugin, std::cout);
+    switch (options.command) {
+      case render::Command::Help: render::printUsage(std::cout); break;
+      case render::Command::Info: {
+        host::Plugin plugin(options.pluginPath);
+        render::printInfo(plugin, std::cout);
+        break;
+      }
+      case render::Command::MakeDemo: render::writeDemoFile(options.output); break;
+      case render::Command::Render: render::runRender(options); break;
+    }
+  } catch (const render::Failure& e) {
+    std::cerr << "kelvara-render: " << e.what() << "\n";
+    return 1;
   } catch (const host::LoadError& e) {
     std::cerr << "kelvara-render: " << e.what() << "\n";
     return 1;

@@ -1,0 +1,37 @@
+// Streams an audio file through a loaded plug-in, block by block, as a host
+// renders a track: the plug-in's reported latency is compensated so the
+// output lines up with the input and has exactly its length.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "audio_file.h"
+#include "plugin_host.h"
+#include "progress_bar.h"
+
+namespace render {
+
+struct ParameterValue {
+  vst::VstInt32 index;
+  float value;
+};
+
+struct RenderSetup {
+  int blockSize = 512;
+  vst::VstInt32 processLevel = vst::kVstProcessLevelOffline;
+  std::vector<ParameterValue> parameters;  // applied in order before resume
+};
+
+struct RenderResult {
+  std::int64_t frames = 0;  // written, equal to the frames read
+  float peakIn = 0.0f;      // largest magnitude over every input channel
+  float peakOut = 0.0f;     // largest magnitude over both written channels
+};
+
+// Reads in to its end, writes two channels to out. The reader must have one
+// or two channels; a single one feeds both plug-in inputs.
+RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& out,
+                           const RenderSetup& setup, ProgressBar& progress);
+
+}  // namespace render

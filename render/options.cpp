@@ -1,0 +1,149 @@
+#include "options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "failure.h"
+#include "plugin_path.h"
+
+namespace render {
+namespace {
+
+bool takesValue(const std::string& option) {
+  return option == "--set" || option == "--block" || option == "--plugin" ||
+         option == "--make-demo";
+}
+
+int parseBlockSize(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(begin, &end, 10);
+  const bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
+                     *end == '\0' && errno == 0;
+  if (!whole || n < 1 || n > kMaxBlockSize) {
+    throw Failure("--block wants a whole number of frames from 1 to " +
+                  std::to_string(kMaxBlockSize) + ", got '" + text + "'");
+  }
+  return static_cast<int>(n);
+}
+
+ParameterSetting parseSetting(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw Failure("--set wants NAME=VALUE, got '" + text + "'");
+  }
+  const std::string name = text.substr(0, equals);
+  return {name, parseParameterValue(name, text.substr(equals + 1))};
+}
+
+}  // namespace
+
+float parseParameterValue(const std::string& name, const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const float value = std::strtof(begin, &end);
+  // strtof alone would take leading blanks, a numeric prefix, "nan" and "inf".
+  const bool number = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
+                      end != begin && *end == '\0' && std::isfinite(value);
+  if (!number) {
+    throw Failure("--set " + name + ": '" + text + "' is not a finite number");
+  }
+  return value;
+}
+
+Options parseOptions(int argc, const char* const* argv) {
+  Options options;
+  std::vector<std::string> files;
+  bool onlyFiles = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
+      files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyFiles = true;
+      continue;
+    }
+    std::string value;
+    bool hasValue = false;
+    if (const auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+      hasValue = true;
+    }
+    if (takesValue(arg) && !hasValue) {
+      if (i + 1 >= argc) throw Failure(arg + " needs a value");
+      value = argv[++i];
+      hasValue = true;
+    } else if (!takesValue(arg) && hasValue) {
+      throw Failure(arg + " takes no value");
+    }
+
+    if (arg == "--set") {
+      options.settings.push_back(parseSetting(value));
+    } else if (arg == "--block") {
+      options.blockSize = parseBlockSize(value);
+    } else if (arg == "--plugin") {
+      options.pluginPath = value;
+    } else if (arg == "--realtime") {
+      options.realtime = true;
+    } else if (arg == "--info") {
+      options.command = Command::Info;
+    } else if (arg == "--make-demo") {
+      options.command = Command::MakeDemo;
+      options.output = value;
+    } else if (arg == "--help" || arg == "-h") {
+      options.command = Command::Help;
+    } else {
+      throw Failure("unknown option '" + arg + "'");
+    }
+  }
+
+  switch (options.command) {
+    case Command::Render:
+      if (files.size() != 2) {
+        throw Failure(files.size() < 2 ? "needs an input and an output file"
+                                       : "too many files: '" + files[2] + "'");
+      }
+      options.input = files[0];
+      options.output = files[1];
+      break;
+    case Command::Info:
+    case Command::MakeDemo:
+      if (!files.empty()) throw Failure("unexpected file argument '" + files[0] + "'");
+      break;
+    case Command::Help: break;
+  }
+  if (options.pluginPath.empty()) options.pluginPath = defaultPluginPath();
+  return options;
+}
+
+void printUsage(std::ostream& out) {
+  out << "usage: kelvara-render [options] IN OUT\n"
+         "       kelvara-render --info [--plugin PATH]\n"
+         "       kelvara-render --make-demo OUT\n"
+         "\n"
+         "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
+         "the plug-in's latency so OUT lines up with IN and has its length.\n"
+         "\n"
+         "  --set NAME=VALUE  set a parameter, named as --info lists it (any case), to a\n"
+         "                    normalised value, nominally 0 to 1; repeatable\n"
+         "  --block N         frames per processing block, 1 to 65536 (default 512)\n"
+         "  --realtime        render at the real-time process level; by default the\n"
+         "                    offline level, where \"Full Quality on Render\" applies\n"
+         "  --plugin PATH     the plug-in module (default: Kelvara.so beside this program)\n"
+         "  --info            print the plug-in's identity and parameter table\n"
+         "  --make-demo OUT   write a 3 s stereo demo signal (plucked notes) to OUT\n"
+         "  -h, --help        show this text\n"
+         "\n"
+         "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"
+         ".flac, .aif, .aiff (24-bit), .ogg (Vorbis). IN may be any file libsndfile reads,\n"
+         "mono or stereo, at any sample rate; the plug-in runs at that rate. A mono IN\n"
+         "feeds both plug-in inputs; OUT is always stereo, as the plug-in's output is.\n";
+}
+
+}  // namespace render

@@ -1,0 +1,40 @@
+// The command line of kelvara-render, parsed but not yet acted on.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace render {
+
+enum class Command { Render, Info, MakeDemo, Help };
+
+// One --set NAME=VALUE; the name is matched against the plug-in's names later.
+struct ParameterSetting {
+  std::string name;
+  float value;
+};
+
+inline constexpr int kDefaultBlockSize = 512;
+inline constexpr int kMaxBlockSize = 65536;
+
+struct Options {
+  Command command = Command::Render;
+  std::string pluginPath;
+  std::string input;
+  std::string output;  // the render's output, or the demo file for --make-demo
+  std::vector<ParameterSetting> settings;
+  int blockSize = kDefaultBlockSize;
+  bool realtime = false;
+};
+
+// Parses argv[1..]; throws Failure with a one-line reason on bad usage.
+Options parseOptions(int argc, const char* const* argv);
+
+// A normalised parameter value: a whole-string decimal number, finite.
+// Throws Failure naming the parameter when text is not one.
+float parseParameterValue(const std::string& name, const std::string& text);
+
+void printUsage(std::ostream& out);
+
+}  // namespace render
