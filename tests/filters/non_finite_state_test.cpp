@@ -1,0 +1,65 @@
+// clearNonFiniteState: a NaN or infinity that got into a history is wiped at
+// the next call, and finite history is never touched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "filters/biquad.h"
+#include "filters/dc_blocker.h"
+#include "filters/low_pass4.h"
+
+namespace kelvara {
+namespace {
+
+void designForTest(DcBlocker& f) { f.setCorner(5.0, 44100.0); }
+void designForTest(Biquad& f) { f.setPeak(1000.0, 9.0, 44100.0); }
+void designForTest(LowPass4& f) { f.design(2000.0, 1.0, 44100.0); }
+
+template <typename Filter>
+bool sameBits(const Filter& a, const Filter& b) {
+  return std::memcmp(&a, &b, sizeof(Filter)) == 0;
+}
+
+template <typename Filter>
+class NonFiniteState : public ::testing::Test {};
+using FilterTypes = ::testing::Types<DcBlocker, Biquad, LowPass4>;
+TYPED_TEST_SUITE(NonFiniteState, FilterTypes);
+
+TYPED_TEST(NonFiniteState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
+  for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(poison);
+    TypeParam filter, fresh;
+    designForTest(filter);
+    designForTest(fresh);
+    filter.process(0.3);
+    filter.process(poison);
+    filter.process(0.1);
+    EXPECT_FALSE(std::isfinite(filter.process(0.2)));
+
+    filter.clearNonFiniteState();
+    // History zero again: from here on exactly like a filter that never ran.
+    EXPECT_TRUE(sameBits(filter, fresh));
+    for (int n = 0; n < 100; ++n) {
+      const double x = std::sin(0.05 * n);
+      ASSERT_EQ(filter.process(x), fresh.process(x));
+    }
+  }
+}
+
+TYPED_TEST(NonFiniteState, FiniteHistoryIsLeftBitForBit) {
+  TypeParam filter;
+  designForTest(filter);
+  for (const double x : {0.7, -1e300, 1e300, 1e-310, -0.0, 0.25}) {
+    filter.process(x);
+    const TypeParam before = filter;
+    filter.clearNonFiniteState();
+    ASSERT_TRUE(sameBits(filter, before));
+  }
+}
+
+}  // namespace
+}  // namespace kelvara
