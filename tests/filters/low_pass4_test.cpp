@@ -70,7 +70,7 @@ TEST_P(LowPass4Response, FollowsThePrototype) {
   const auto& c = GetParam();
   const double expected = prototypeDb(c.at, c.effectiveCutoff, c.effectiveR, c.fs);
   const double fromCoefficients = lowPassDb(designed(), c.at, c.fs);
-  EXPECT_NEAR(fromCoefficients, expected, 1e-6);
+  EXPECT_NEAR(fromCoefficients, expected, 1e-9);
   if (c.expectDb) {
     EXPECT_NEAR(fromCoefficients, *c.expectDb, 0.05);
   }
