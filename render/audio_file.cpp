@@ -29,7 +29,11 @@ constexpr ExtensionFormat kOutputFormats[] = {
     {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
 };
 
+// libsndfile's messages may span lines and prefix system errors; the tool
+// prints one line ending in the reason.
 std::string oneLine(std::string text) {
+  const std::string systemPrefix = "System error : ";
+  if (text.rfind(systemPrefix, 0) == 0) text.erase(0, systemPrefix.size());
   std::replace(text.begin(), text.end(), '\n', ' ');
   while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
   return text;
