@@ -30,18 +30,18 @@ class NoiseSource {
 
   // The three sections alone, one sample.
   double shape(double r) {
-    const double w = gain1 * r - a1First * w1First - a2First * w2First;
-    const double u = w + mid1 * w1First + w2First;
+    const double first = gain1 * r - a1First * w1First - a2First * w2First;
+    const double u = first + mid1 * w1First + w2First;
     w2First = w1First;
-    w1First = w;
-    const double w2 = gain2 * u - a1Second * w1Second - a2Second * w2Second;
-    const double v = w2 + mid2 * w1Second + w2Second;
+    w1First = first;
+    const double second = gain2 * u - a1Second * w1Second - a2Second * w2Second;
+    const double v = second + mid2 * w1Second + w2Second;
     w2Second = w1Second;
-    w1Second = w2;
-    const double w3 = gain3 * v - a1Third * w1Third - a2Third * w2Third;
-    const double result = w3 + mid3 * w1Third + w2Third;
+    w1Second = second;
+    const double third = gain3 * v - a1Third * w1Third - a2Third * w2Third;
+    const double result = third + mid3 * w1Third + w2Third;
     w2Third = w1Third;
-    w1Third = w3;
+    w1Third = third;
     return result;
   }
 
