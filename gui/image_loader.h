@@ -1,0 +1,33 @@
+// Decodes the library's image resources into 32-bit premultiplied pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "module.h"
+
+namespace VSTGUI {
+
+// Pixels in rows from the top, four bytes each in the order blue, green, red,
+// alpha: on a little-endian machine that is cairo's ARGB32 image format.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // true: premultiplied, blended when drawn; false: opaque, copied
+  std::vector<std::uint8_t> bytes;
+
+  bool empty() const { return width == 0 || height == 0; }
+  // The pixel as 0xAARRGGBB.
+  std::uint32_t pixel(int x, int y) const;
+};
+
+// A "PNG" resource decoded with its alpha premultiplied; failing that a
+// "BITMAP" resource copied as opaque; failing that an empty image.
+PixelImage loadResourceImage(const vst::Module* module, int id);
+
+// The two decoders on their own; an empty image on any error.
+PixelImage decodePng(const std::uint8_t* data, std::size_t size);
+PixelImage decodeBmp(const std::uint8_t* data, std::size_t size);
+
+}  // namespace VSTGUI

@@ -1,0 +1,155 @@
+#include "x11_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include "cbuttons.h"
+#include "cframe.h"
+
+namespace VSTGUI {
+
+struct X11Window::Connection {
+  Display* display = nullptr;
+  ~Connection() {
+    if (display != nullptr) XCloseDisplay(display);
+  }
+};
+
+namespace {
+
+// Xlib reports protocol errors through one process-wide handler; while we
+// check the host's window we count errors instead of letting Xlib exit.
+int errorsSeen = 0;
+int countError(Display*, XErrorEvent*) {
+  ++errorsSeen;
+  return 0;
+}
+
+int modifiers(unsigned int state) {
+  int buttons = 0;
+  if (state & Button1Mask) buttons |= kLButton;
+  if (state & Button2Mask) buttons |= kMButton;
+  if (state & Button3Mask) buttons |= kRButton;
+  if (state & ShiftMask) buttons |= kShift;
+  if (state & ControlMask) buttons |= kControl;
+  if (state & Mod1Mask) buttons |= kAlt;
+  return buttons;
+}
+
+int buttonFlag(unsigned int button) {
+  switch (button) {
+    case Button1: return kLButton;
+    case Button2: return kMButton;
+    case Button3: return kRButton;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, int height) {
+  auto connection = std::make_unique<Connection>();
+  connection->display = XOpenDisplay(nullptr);
+  if (connection->display == nullptr || parent == 0) return nullptr;
+  Display* display = connection->display;
+
+  XSync(display, False);
+  errorsSeen = 0;
+  auto previous = XSetErrorHandler(countError);
+  XWindowAttributes parentAttributes;
+  Window window = 0;
+  if (XGetWindowAttributes(display, parent, &parentAttributes) != 0 && errorsSeen == 0) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | StructureNotifyMask;
+    attributes.background_pixmap = None;  // we paint every pixel; no flash of a fill colour
+    window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
+    XSync(display, False);
+  }
+  const bool failed = window == 0 || errorsSeen != 0;
+  XSetErrorHandler(previous);
+  if (failed) return nullptr;
+
+  XMapWindow(display, window);
+  XFlush(display);
+  return std::unique_ptr<X11Window>(
+      new X11Window(std::move(connection), window, width, height));
+}
+
+X11Window::X11Window(std::unique_ptr<Connection> connectionIn, unsigned long windowIn, int width,
+                     int height)
+    : connection(std::move(connectionIn)), window(windowIn) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(connection->display, window, &attributes);
+  surface = cairo_xlib_surface_create(connection->display, window, attributes.visual, width,
+                                      height);
+}
+
+X11Window::~X11Window() {
+  if (surface != nullptr) cairo_surface_destroy(surface);
+  Display* display = connection->display;
+  // The host may already have destroyed its window, and ours with it.
+  XSync(display, False);
+  errorsSeen = 0;
+  auto previous = XSetErrorHandler(countError);
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+bool X11Window::processEvents(CFrame& target) {
+  Display* display = connection->display;
+  bool exposed = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    switch (event.type) {
+      case Expose:
+        exposed = true;
+        break;
+      case ButtonPress: {
+        const CPoint where(event.xbutton.x, event.xbutton.y);
+        const int held = modifiers(event.xbutton.state);
+        if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
+          target.onWheel(where, event.xbutton.button == Button4 ? 1.0f : -1.0f, held);
+        } else {
+          target.onMouseDown(where, held | buttonFlag(event.xbutton.button));
+        }
+        break;
+      }
+      case ButtonRelease: {
+        const unsigned button = event.xbutton.button;
+        if (button >= Button1 && button <= Button3) {
+          const int held = modifiers(event.xbutton.state) & ~buttonFlag(button);
+          target.onMouseUp(CPoint(event.xbutton.x, event.xbutton.y), held);
+        }
+        break;
+      }
+      case MotionNotify:
+        target.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
+                            modifiers(event.xmotion.state));
+        break;
+      default:
+        break;
+    }
+  }
+  return exposed;
+}
+
+void X11Window::present(cairo_surface_t* image, const CRect& area) {
+  if (surface == nullptr || area.isEmpty()) return;
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  XFlush(connection->display);
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,42 @@
+// The frame's own X11 child window: a connection of its own to the display
+// named by $DISPLAY, a window inside the host's, its input turned into calls
+// on the frame, and pictures copied onto it.
+#pragma once
+
+#include <memory>
+
+#include "crect.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace VSTGUI {
+
+class CFrame;
+
+class X11Window {
+ public:
+  // A mapped child of parent at (0, 0); null when the display cannot be
+  // reached or parent is not a window on it.
+  static std::unique_ptr<X11Window> create(unsigned long parent, int width, int height);
+  ~X11Window();
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  unsigned long id() const { return window; }
+
+  // Hands every waiting event to target; true when part of the window was
+  // exposed and must be shown again.
+  bool processEvents(CFrame& target);
+  // Copies area of image (same coordinates as the window) onto the window.
+  void present(cairo_surface_t* image, const CRect& area);
+
+ private:
+  struct Connection;
+  X11Window(std::unique_ptr<Connection> connection, unsigned long window, int width, int height);
+
+  std::unique_ptr<Connection> connection;
+  unsigned long window;
+  cairo_surface_t* surface = nullptr;
+};
+
+}  // namespace VSTGUI

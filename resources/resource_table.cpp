@@ -1,5 +1,0 @@
-#include "module.h"
-
-// No images yet.
-extern const vst::Module kelvaraModule;
-const vst::Module kelvaraModule{nullptr, 0};

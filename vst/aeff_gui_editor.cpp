@@ -1,0 +1,58 @@
+#include "aeff_gui_editor.h"
+
+#include "audio_effect_x.h"
+#include "cframe.h"
+#include "knob_mode.h"
+
+namespace vst {
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
+  if (effect != nullptr) effect->setEditor(this);
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+  // Hosts close the window first; one that did not must not leave it behind.
+  delete frame;
+  frame = nullptr;
+}
+
+bool AEffGUIEditor::getRect(ERect** out) {
+  if (out == nullptr) return false;
+  *out = &rect;
+  return true;
+}
+
+bool AEffGUIEditor::open(void* parentWindow) {
+  systemWindow = parentWindow;
+  return true;
+}
+
+void AEffGUIEditor::close() { systemWindow = nullptr; }
+
+void AEffGUIEditor::idle() {
+  if (frame != nullptr && !frame->isInIdle()) frame->idle();
+}
+
+bool AEffGUIEditor::setKnobMode(int mode) {
+  VSTGUI::setKnobMode(mode);
+  return true;
+}
+
+void AEffGUIEditor::beginEdit(std::int32_t index) {
+  if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->beginEdit(index);
+}
+
+void AEffGUIEditor::endEdit(std::int32_t index) {
+  if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->endEdit(index);
+}
+
+bool AEffGUIEditor::snapshot(const char* pngPath) {
+  if (pngPath == nullptr) return false;
+  const bool wasOpen = frame != nullptr;
+  if (!wasOpen && (!open(nullptr) || frame == nullptr)) return false;
+  const bool ok = frame->writePng(pngPath);
+  if (!wasOpen) close();
+  return ok;
+}
+
+}  // namespace vst
