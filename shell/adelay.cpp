@@ -66,17 +66,6 @@ ADelay::ADelay(vst::HostCallback audioMaster) : AudioEffectX(audioMaster, 1, kNu
 
 ADelay::~ADelay() { programs.reset(); }
 
-// Audio passes through unchanged until the signal engine is in place.
-void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
-  updateOversampling();
-  for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
-    const float l = inputs[0][i];
-    const float r = inputs[1][i];
-    outputs[0][i] = l;
-    outputs[1][i] = r;
-  }
-}
-
 ADelay::Param* ADelay::liveField(vst::VstInt32 index) {
   switch (index) {
     case kCutoff: return &fCutoff;

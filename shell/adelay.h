@@ -6,8 +6,15 @@
 #include <memory>
 
 #include "audio_effect_x.h"
+#include "filters/biquad.h"
+#include "filters/dc_blocker.h"
+#include "filters/low_pass4.h"
 #include "program_record.h"
 #include "relaxed.h"
+#include "sources/generator_state.h"
+#include "sources/hiss_smoother.h"
+#include "sources/noise_source.h"
+#include "valve/valve_stage.h"
 
 namespace kelvara {
 
@@ -52,6 +59,16 @@ class ADelay : public vst::AudioEffectX {
   using Param = vst::Relaxed<float>;
   Param* liveField(vst::VstInt32 index);
 
+  // Turns the parameters and the sample rate into every gain and coefficient
+  // of the block; histories are left alone.
+  void prepareBlock();
+  // Clears any filter or valve history that a non-finite value has reached.
+  void clearNonFiniteState();
+  // One channel's chain from the input high-pass to the output gain.
+  double processChannel(double x, DcBlocker& inputHighPass, HissSmoother& hiss, Biquad& peak,
+                        Biquad& shelf, LowPass4& lowPass, NoiseSource& driftSource,
+                        ValveStage& valveStage, DcBlocker& dcBlocker, double outputGain);
+
   std::unique_ptr<ProgramRecord[]> programs;
 
   // Live normalised values, written whole by any thread, read by the audio thread.
@@ -67,6 +84,23 @@ class ADelay : public vst::AudioEffectX {
   float noiseGain = 0.0f, driftGain = 0.0f, driveGain = 0.0f;
   std::int32_t clipHoldCount = 0;
   double denormalOffset = 0.0;
+
+  ValveStage valveStageL, valveStageR;
+  HissSmoother hissL, hissR;
+  DcBlocker dcBlockerL, dcBlockerR;
+  DcBlocker inputHighPassL, inputHighPassR;
+  Biquad peakL, peakR;
+  Biquad shelfL, shelfR;
+  LowPass4 lowPassL, lowPassR;
+  NoiseSource driftSourceL, driftSourceR;
+
+  // Each instance draws its hiss and drift from its own generators, so a
+  // render is reproducible whatever else runs in the process.
+  GeneratorState hissSeed, driftSeed;
+
+  // Per-block values the sample loop uses, fixed by prepareBlock.
+  float outputGain = 1.0f;
+  double clipReleaseCount = 0.0;
 };
 
 // Builds one effect for the host; null if anything could not be allocated.

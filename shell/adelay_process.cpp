@@ -1,0 +1,144 @@
+// The effect's audio: a block prologue that turns parameters into gains and
+// coefficients, then the per-sample chain of both channels.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "adelay.h"
+#include "derived_values.h"
+
+namespace kelvara {
+
+void ADelay::prepareBlock() {
+  const float volume = fVolume, bias = fBias, noise = fNoise, analogDrift = fAnalogDrift;
+  outputGain = 8.0f * (volume * volume * volume);
+  driveGain = driveGainFor(fDrive, fBoost);
+  noiseGain = noise * noise / driveGain;
+  driftGain = analogDrift * analogDrift * analogDrift;
+  const float asymmetry = 30.0f * bias * bias + 2.0f;
+
+  updateOversampling();
+  const double rate = sampleRate;
+  const auto factor = static_cast<std::int32_t>(oversamplingFactor.load());
+  valveStageL.configure(factor, driveGain, asymmetry, rate);
+  valveStageR.configure(factor, driveGain, asymmetry, rate);
+
+  hissL.setSampleRate(rate);
+  hissR.setSampleRate(rate);
+  dcBlockerL.setCorner(1.0, rate);
+  dcBlockerR.setCorner(1.0, rate);
+
+  hpFreqHz = hpFreqHzFor(fHpOn, fHpFreq);
+  inputHighPassL.setCorner(hpFreqHz, rate);
+  inputHighPassR.setCorner(hpFreqHz, rate);
+
+  peakFreqHz = peakFreqHzFor(fPeakFreq);
+  peakGainDb = eqGainDbFor(fPeakGain);
+  peakL.setPeak(peakFreqHz, peakGainDb, rate);
+  peakR.setPeak(peakFreqHz, peakGainDb, rate);
+
+  shelfFreqHz = shelfFreqHzFor(fShelfFreq);
+  shelfGainDb = eqGainDbFor(fShelfGain);
+  shelfL.setHighShelf(shelfFreqHz, shelfGainDb, rate);
+  shelfR.setHighShelf(shelfFreqHz, shelfGainDb, rate);
+
+  cutoffHz = cutoffHzFor(fCutoff);
+  lowPassL.design(cutoffHz, fResonance, rate);
+  lowPassR.design(cutoffHz, fResonance, rate);
+
+  const DriftCoefficients& drift = driftCoefficientsFor(rate);
+  driftSourceL.load(drift);
+  driftSourceR.load(drift);
+
+  clipReleaseCount = 0.75 * sampleRate;
+}
+
+void ADelay::clearNonFiniteState() {
+  valveStageL.clearNonFiniteState();
+  valveStageR.clearNonFiniteState();
+  hissL.clearNonFiniteState();
+  hissR.clearNonFiniteState();
+  dcBlockerL.clearNonFiniteState();
+  dcBlockerR.clearNonFiniteState();
+  inputHighPassL.clearNonFiniteState();
+  inputHighPassR.clearNonFiniteState();
+  peakL.clearNonFiniteState();
+  peakR.clearNonFiniteState();
+  shelfL.clearNonFiniteState();
+  shelfR.clearNonFiniteState();
+  lowPassL.clearNonFiniteState();
+  lowPassR.clearNonFiniteState();
+  driftSourceL.clearNonFiniteState();
+  driftSourceR.clearNonFiniteState();
+}
+
+inline double ADelay::processChannel(double x, DcBlocker& inputHighPass, HissSmoother& hiss,
+                                     Biquad& peak, Biquad& shelf, LowPass4& lowPass,
+                                     NoiseSource& driftSource, ValveStage& valveStage,
+                                     DcBlocker& dcBlocker, double gain) {
+  double s = inputHighPass.process(x);
+  s = s + hiss.next(hissSeed) * 4.9e-12 * noiseGain;
+  // The switches are read per sample, so a change lands at the next sample.
+  if (fPeakOn == 1.0f) s = peak.process(s);
+  if (fShelfOn == 1.0f) s = shelf.process(s);
+  if (fLpOn == 1.0f) s = lowPass.process(s);
+  const double drift = driftSource.next(driftSeed) * driftGain;
+  s = valveStage.process(s, drift);
+  return dcBlocker.process(s) * gain;
+}
+
+// A non-finite sample from the host would stay in every recursive history
+// for good; it enters the chain as silence instead.
+static inline double finiteOrSilence(float sample) {
+  return std::isfinite(sample) ? static_cast<double>(sample) : 0.0;
+}
+
+void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
+  prepareBlock();
+  clearNonFiniteState();
+  const double gain = outputGain;
+  float indicator = 1.0f;
+
+  for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
+    // A ±1e-20 square wave at half the sample rate keeps silent histories
+    // out of the denormal range.
+    denormalOffset = -denormalOffset;
+    const double xL = finiteOrSilence(inputs[0][i]) + denormalOffset;
+    const double xR = finiteOrSilence(inputs[1][i]) + denormalOffset;
+    double yL, yR;
+
+    if (fBypass != 0.0f) {
+      yL = xL;
+      yR = xR;
+    } else {
+      yL = processChannel(xL, inputHighPassL, hissL, peakL, shelfL, lowPassL, driftSourceL,
+                          valveStageL, dcBlockerL, gain);
+      if (fMono == 1.0f) {
+        yR = yL;
+      } else {
+        yR = processChannel(xR, inputHighPassR, hissR, peakR, shelfR, lowPassR, driftSourceR,
+                            valveStageR, dcBlockerR, gain);
+      }
+      if (fPhaseFlip == 1.0f) {
+        yL = -yL;
+        yR = -yR;
+      }
+    }
+
+    // The clip indicator holds for three quarters of a second after the
+    // last sample above full scale; the count saturates instead of wrapping.
+    if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
+      clipHoldCount = 0;
+      indicator = 1.0f;
+    } else {
+      if (clipHoldCount < INT_MAX) ++clipHoldCount;
+      if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
+    }
+
+    outputs[0][i] = static_cast<float>(yL);
+    outputs[1][i] = static_cast<float>(yR);
+  }
+  (void)indicator;
+}
+
+}  // namespace kelvara
