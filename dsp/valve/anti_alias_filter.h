@@ -5,10 +5,6 @@
 
 #include "valve/anti_alias_coefficients.h"
 
-// The per-step code is forced inline: the valve stage unrolls up to 32 steps
-// of each filter per host sample, past the compiler's own inlining limits.
-#define KELVARA_STEP_INLINE [[gnu::always_inline]] inline
-
 namespace kelvara {
 
 // Inputs and outputs live in two circular buffers of eight slots that share one
@@ -61,7 +57,9 @@ class AntiAliasFilter {
   std::uint32_t position = 0;
 };
 
-KELVARA_STEP_INLINE double AntiAliasFilter::finish(double inputPart) {
+// The steps are forced inline: the valve stage unrolls up to 32 of them per
+// filter and host sample, past the compiler's own inlining limits.
+[[gnu::always_inline]] inline double AntiAliasFilter::finish(double inputPart) {
   const double out = inputPart - feedback[0] * y(1) - feedback[1] * y(2) - feedback[2] * y(3) -
                      feedback[3] * y(4) - feedback[4] * y(5) - feedback[5] * y(6) -
                      feedback[6] * y(7);
@@ -69,7 +67,7 @@ KELVARA_STEP_INLINE double AntiAliasFilter::finish(double inputPart) {
   return out;
 }
 
-KELVARA_STEP_INLINE double AntiAliasFilter::finishRecursiveOnly() {
+[[gnu::always_inline]] inline double AntiAliasFilter::finishRecursiveOnly() {
   const double out = -(feedback[0] * y(1)) - feedback[1] * y(2) - feedback[2] * y(3) -
                      feedback[3] * y(4) - feedback[4] * y(5) - feedback[5] * y(6) -
                      feedback[6] * y(7);
@@ -77,7 +75,7 @@ KELVARA_STEP_INLINE double AntiAliasFilter::finishRecursiveOnly() {
   return out;
 }
 
-KELVARA_STEP_INLINE double AntiAliasFilter::process(double in) {
+[[gnu::always_inline]] inline double AntiAliasFilter::process(double in) {
   position = (position + 1u) & 7u;
   xHistory[position] = in;
   const double* b = numerator;
@@ -86,7 +84,7 @@ KELVARA_STEP_INLINE double AntiAliasFilter::process(double in) {
 }
 
 template <std::int32_t K>
-KELVARA_STEP_INLINE double AntiAliasFilter::processZeroAt() {
+[[gnu::always_inline]] inline double AntiAliasFilter::processZeroAt() {
   static_assert(K >= 1, "sub-step 0 carries the host sample");
   position = (position + 1u) & 7u;
   xHistory[position] = 0.0;

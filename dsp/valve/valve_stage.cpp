@@ -10,7 +10,8 @@ namespace {
 
 // u = (x + drift·x²)·g through tanh, then bent so that positive excursions
 // saturate at (c − 1)/(c + 1) and negative ones at −1.
-KELVARA_STEP_INLINE double curve(double x, double drift, double driveGain, double asymmetry) {
+[[gnu::always_inline]] inline double curve(double x, double drift, double driveGain,
+                                           double asymmetry) {
   const double u = (x + (drift * x) * x) * driveGain;
   const double t = std::tanh(u);
   return ((asymmetry - 1.0) * t) / (t + asymmetry);
