@@ -72,14 +72,16 @@ std::vector<float> demoSignal(int sampleRate) {
   for (const auto& pluck : kPlucks) addPluck(left, right, pluck, sampleRate, noise);
 
   double peak = 0.0;
-  for (std::size_t n = 0; n < frames; ++n) peak = std::max({peak, std::fabs(left[n]), std::fabs(right[n])});
+  for (std::size_t n = 0; n < frames; ++n) {
+    peak = std::max({peak, std::fabs(left[n]), std::fabs(right[n])});
+  }
   const double scale = peak > 0.0 ? 0.5 / peak : 0.0;
   // A short fade so the file does not end on a click.
   const std::size_t fade = static_cast<std::size_t>(sampleRate / 10);
   std::vector<float> interleaved(frames * 2);
   for (std::size_t n = 0; n < frames; ++n) {
-    const std::size_t fromEnd = frames - n;
-    const double gain = scale * (fromEnd < fade ? static_cast<double>(fromEnd) / static_cast<double>(fade) : 1.0);
+    const double fromEnd = static_cast<double>(frames - n);
+    const double gain = scale * std::min(1.0, fromEnd / static_cast<double>(fade));
     interleaved[2 * n] = static_cast<float>(left[n] * gain);
     interleaved[2 * n + 1] = static_cast<float>(right[n] * gain);
   }

@@ -41,7 +41,8 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
   for (;;) {
     std::size_t fromFile = 0;
     if (!inputDone) {
-      fromFile = static_cast<std::size_t>(in.read(interleavedIn.data(), static_cast<sf_count_t>(block)));
+      const sf_count_t got = in.read(interleavedIn.data(), static_cast<sf_count_t>(block));
+      fromFile = static_cast<std::size_t>(got);
       inputDone = fromFile < block;
     }
     std::size_t silence = 0;
