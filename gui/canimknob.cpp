@@ -52,6 +52,7 @@ bool CAnimKnob::onMouseDown(const CPoint& where, int buttons) {
   beginEdit();
   dragging = true;
   dragOrigin = where;
+  dragLast = where;
   dragOriginValue = value;
   dragFine = (buttons & kShift) != 0;
   if (getKnobMode() == kCircularMode) changeValue(clampUnit(valueForAngle(where)));
@@ -66,9 +67,10 @@ void CAnimKnob::onMouseMoved(const CPoint& where, int buttons) {
     const bool fine = (buttons & kShift) != 0;
     if (fine != dragFine) {
       dragFine = fine;
-      dragOrigin = where;
+      dragOrigin = dragLast;
       dragOriginValue = value;
     }
+    dragLast = where;
     const float travel = static_cast<float>((where.x - dragOrigin.x) - (where.y - dragOrigin.y));
     const float range = fine ? kLinearFineRange : kLinearRange;
     changeValue(clampUnit(dragOriginValue + travel / range));

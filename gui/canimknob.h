@@ -37,6 +37,7 @@ class CAnimKnob : public CControl {
 
   bool dragging = false;
   CPoint dragOrigin;
+  CPoint dragLast;
   float dragOriginValue = 0.0f;
   bool dragFine = false;
 };

@@ -1,0 +1,62 @@
+// Reference counting and loading of CBitmap through the library's module.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "cbitmap.h"
+#include "image_fixtures.h"
+
+namespace {
+
+TEST(CBitmap, LoadsFromTheModuleAndLivesUntilTheLastForget) {
+  fixtures::ModuleBuilder builder;
+  fixtures::editor_images::addAll(builder);
+  fixtures::ScopedModule scoped(builder.module());
+  const int liveBefore = VSTGUI::CBitmap::liveCount();
+
+  auto* knob = new VSTGUI::CBitmap(129);
+  EXPECT_EQ(knob->getWidth(), 46);
+  EXPECT_EQ(knob->getHeight(), 91 * 46);
+  EXPECT_TRUE(knob->hasAlpha());
+  EXPECT_EQ(knob->getNbReference(), 1);
+  knob->remember();
+  knob->remember();
+  EXPECT_EQ(knob->getNbReference(), 3);
+  knob->forget();
+  knob->forget();
+  EXPECT_EQ(VSTGUI::CBitmap::liveCount(), liveBefore + 1);
+  knob->forget();
+  EXPECT_EQ(VSTGUI::CBitmap::liveCount(), liveBefore);
+
+  auto* background = new VSTGUI::CBitmap(128);
+  EXPECT_EQ(background->getWidth(), 780);
+  EXPECT_EQ(background->getHeight(), 200);
+  EXPECT_FALSE(background->hasAlpha());
+  background->forget();
+}
+
+TEST(CBitmap, StripHeightsAreFrameCountTimesFrameHeight) {
+  fixtures::ModuleBuilder builder;
+  fixtures::editor_images::addAll(builder);
+  fixtures::ScopedModule scoped(builder.module());
+  struct Strip {
+    int id, width, height;
+  };
+  for (const Strip& s : {Strip{129, 46, 91 * 46}, Strip{130, 80, 91 * 80}, Strip{131, 40, 2 * 20},
+                         Strip{137, 60, 2 * 20}, Strip{140, 40, 2 * 20}}) {
+    SCOPED_TRACE(s.id);
+    auto* bitmap = new VSTGUI::CBitmap(s.id);
+    EXPECT_EQ(bitmap->getWidth(), s.width);
+    EXPECT_EQ(bitmap->getHeight(), s.height);
+    bitmap->forget();
+  }
+}
+
+TEST(CBitmap, MissingResourceIsEmpty) {
+  fixtures::ScopedModule scoped(nullptr);
+  auto* bitmap = new VSTGUI::CBitmap(128);
+  EXPECT_EQ(bitmap->getWidth(), 0);
+  EXPECT_EQ(bitmap->getHeight(), 0);
+  bitmap->forget();
+}
+
+}  // namespace
