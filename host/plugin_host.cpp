@@ -26,7 +26,8 @@ std::string lower(std::string s) {
 }  // namespace
 
 Plugin::Plugin(const std::string& path, const HostSettings& settings)
-    : version_(settings.version),
+    : unloadModule_(settings.unloadModule),
+      version_(settings.version),
       processLevel_(settings.processLevel),
       sampleRate_(settings.sampleRate),
       blockSize_(settings.blockSize) {
@@ -57,7 +58,7 @@ Plugin::Plugin(const std::string& path, const HostSettings& settings)
 
 Plugin::~Plugin() {
   if (effect_ != nullptr) dispatch(vst::effClose);
-  if (module_ != nullptr) dlclose(module_);
+  if (module_ != nullptr && unloadModule_) dlclose(module_);
 }
 
 vst::VstIntPtr Plugin::hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,

@@ -34,6 +34,9 @@ struct HostSettings {
   vst::VstInt32 processLevel = vst::kVstProcessLevelRealtime;
   float sampleRate = 44100.0f;
   vst::VstInt32 blockSize = 512;
+  // Many hosts keep a module loaded once its effect is closed; so can we,
+  // which also keeps its symbols readable for leak reports.
+  bool unloadModule = true;
 };
 
 class Plugin {
@@ -92,6 +95,7 @@ class Plugin {
   std::string text(vst::VstInt32 opcode, vst::VstInt32 index);
 
   void* module_ = nullptr;
+  bool unloadModule_;
   vst::AEffect* effect_ = nullptr;
   vst::VstIntPtr version_;
   std::atomic<vst::VstInt32> processLevel_;

@@ -9,6 +9,8 @@
 
 namespace {
 
+// The peer stays loaded after the test so that leak reports can name it: its
+// own allocations are its business, suppressed in peer_plugin.supp.
 const char* kPeer = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
 
 class PeerPlugin : public ::testing::Test {
@@ -19,7 +21,7 @@ class PeerPlugin : public ::testing::Test {
 };
 
 TEST_F(PeerPlugin, ReportsItsIdentityAndParameters) {
-  host::Plugin plugin(kPeer);
+  host::Plugin plugin(kPeer, {.unloadModule = false});
   const vst::AEffect& e = *plugin.effect();
   EXPECT_EQ(e.magic, vst::kEffectMagic);
   EXPECT_EQ(e.numInputs, 2);
@@ -34,7 +36,7 @@ TEST_F(PeerPlugin, ReportsItsIdentityAndParameters) {
 }
 
 TEST_F(PeerPlugin, DelaysAnImpulseByTheSamplesItsParameterShows) {
-  host::Plugin plugin(kPeer, {.sampleRate = 48000.0f, .blockSize = 256});
+  host::Plugin plugin(kPeer, {.sampleRate = 48000.0f, .blockSize = 256, .unloadModule = false});
   plugin.resume();
   const vst::VstInt32 samples = plugin.findParameter("samp");
   ASSERT_GE(samples, 0);
