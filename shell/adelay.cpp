@@ -7,6 +7,7 @@
 
 #include "derived_values.h"
 #include "parameter_index.h"
+#include "sdeditor.h"
 #include "vendor_requests.h"
 
 namespace kelvara {
@@ -62,6 +63,8 @@ ADelay::ADelay(vst::HostCallback audioMaster) : AudioEffectX(audioMaster, 1, kNu
   denormalOffset = 1e-20;
   updateOversampling();
   cutoffHz = 20000.0f;
+  // The editor attaches itself as the effect's editor; keep the pointer too.
+  editor = new sdeditor(this);
 }
 
 ADelay::~ADelay() { programs.reset(); }
@@ -99,6 +102,7 @@ void ADelay::setParameter(vst::VstInt32 index, float value) {
     if (ProgramRecord::Value* stored = programs[curProgram].field(index)) *stored = value;
     *live = value;
   }
+  if (editor) static_cast<vst::AEffGUIEditor*>(editor)->setParameter(index, value);
 }
 
 float ADelay::getParameter(vst::VstInt32 index) {
@@ -226,6 +230,10 @@ vst::VstIntPtr ADelay::vendorSpecific(vst::VstInt32 index, vst::VstIntPtr value,
   if (index == kRequestValueInUnits && ptr != nullptr) {
     *static_cast<float*>(ptr) = getParameterValueInUnits(static_cast<vst::VstInt32>(value));
     return 1;
+  }
+  if (index == kRequestSnapshot && ptr != nullptr && editor != nullptr) {
+    return static_cast<vst::AEffGUIEditor*>(editor)->snapshot(static_cast<const char*>(ptr)) ? 1
+                                                                                             : 0;
   }
   return AudioEffectX::vendorSpecific(index, value, ptr, opt);
 }

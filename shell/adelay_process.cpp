@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "adelay.h"
+#include "aeff_gui_editor.h"
 #include "derived_values.h"
+#include "parameter_index.h"
 
 namespace kelvara {
 
@@ -98,6 +100,8 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
   clearNonFiniteState();
   const double gain = outputGain;
   float indicator = 1.0f;
+  auto* guiEditor = static_cast<vst::AEffGUIEditor*>(editor);
+  if (guiEditor) guiEditor->setKnobMode(2);
 
   for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
     // A ±1e-20 square wave at half the sample rate keeps silent histories
@@ -135,10 +139,10 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
     }
 
+    if (guiEditor) guiEditor->setParameter(kClipIndicator, indicator);
     outputs[0][i] = static_cast<float>(yL);
     outputs[1][i] = static_cast<float>(yR);
   }
-  (void)indicator;
 }
 
 }  // namespace kelvara

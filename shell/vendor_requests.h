@@ -10,4 +10,8 @@ namespace kelvara {
 // the value in display units. Answers 1 when written.
 inline constexpr vst::VstInt32 kRequestValueInUnits = vst::fourCharCode('K', 'v', 'U', 'n');
 
+// index = kRequestSnapshot, ptr = const char* path of a PNG file to write with
+// the editor as it looks for the current parameters. Answers 1 when written.
+inline constexpr vst::VstInt32 kRequestSnapshot = vst::fourCharCode('K', 'v', 'S', 'n');
+
 }  // namespace kelvara
