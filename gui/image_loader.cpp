@@ -106,7 +106,13 @@ PixelImage decodePng(const std::uint8_t* data, std::size_t size) {
   png_infop info = png_create_info_struct(png);
   MemoryReader reader{data, size, 0};
   std::vector<png_bytep> rows;
-  const bool ok = info != nullptr && readPng(png, info, &reader, &image, &rows);
+  bool ok = false;
+  try {
+    ok = info != nullptr && readPng(png, info, &reader, &image, &rows);
+  } catch (...) {  // out of memory for the pixels
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    throw;
+  }
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (!ok) return PixelImage();
   premultiply(image);

@@ -14,6 +14,9 @@ AEffGUIEditor::~AEffGUIEditor() {
   // Hosts close the window first; one that did not must not leave it behind.
   delete frame;
   frame = nullptr;
+  // Also reached when a derived constructor throws: the effect must not keep
+  // (and later delete) a pointer to an editor that never came to be.
+  if (effect != nullptr && effect->getEditor() == this) effect->setEditor(nullptr);
 }
 
 bool AEffGUIEditor::getRect(ERect** out) {
