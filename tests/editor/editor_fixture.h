@@ -1,0 +1,49 @@
+// An effect with its editor, built in this process over stand-in images,
+// with a host callback that records automation and edit gestures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "adelay.h"
+#include "image_fixtures.h"
+#include "sdeditor.h"
+
+namespace editor_test {
+
+struct HostCall {
+  vst::VstInt32 opcode;
+  vst::VstInt32 index;
+  float value;
+  bool operator==(const HostCall&) const = default;
+};
+
+// One recording host per process is enough: the tests run one effect at a time.
+class RecordingHost {
+ public:
+  static vst::VstIntPtr callback(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32 index,
+                                 vst::VstIntPtr, void*, float opt);
+  static std::vector<HostCall> calls();
+  static void clear();
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  // The images of missingImages are left out of the module.
+  explicit EditorTest(std::vector<int> missingImages = {});
+  ~EditorTest() override;
+
+  kelvara::sdeditor& editor() const {
+    return *static_cast<kelvara::sdeditor*>(effect->getEditor());
+  }
+  vst::ERect rect() const;
+
+  fixtures::ModuleBuilder builder;
+  std::unique_ptr<fixtures::ScopedModule> scoped;
+  std::unique_ptr<kelvara::ADelay> effect;
+};
+
+}  // namespace editor_test
