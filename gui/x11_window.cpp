@@ -85,13 +85,29 @@ X11Window::X11Window(std::unique_ptr<Connection> connectionIn, unsigned long win
     : connection(std::move(connectionIn)), window(windowIn) {
   XWindowAttributes attributes;
   XGetWindowAttributes(connection->display, window, &attributes);
-  surface = cairo_xlib_surface_create(connection->display, window, attributes.visual, width,
-                                      height);
+  Visual* v = attributes.visual;
+  directPixels = (attributes.depth == 24 || attributes.depth == 32) && v->c_class == TrueColor &&
+                 v->red_mask == 0xff0000 && v->green_mask == 0x00ff00 && v->blue_mask == 0x0000ff;
+  if (directPixels) {
+    visual = v;
+    depth = attributes.depth;
+    gc = XCreateGC(connection->display, window, 0, nullptr);
+  } else {
+    surface = cairo_xlib_surface_create(connection->display, window, v, width, height);
+  }
 }
 
 X11Window::~X11Window() {
-  if (surface != nullptr) cairo_surface_destroy(surface);
+  if (surface != nullptr) {
+    // cairo keeps per-display state (GCs, caches) in a device; finish it while
+    // the display is still open so that all of it is released.
+    cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(surface));
+    cairo_surface_destroy(surface);
+    cairo_device_finish(device);
+    cairo_device_destroy(device);
+  }
   Display* display = connection->display;
+  if (gc != nullptr) XFreeGC(display, static_cast<GC>(gc));
   // The host may already have destroyed its window, and ours with it.
   XSync(display, False);
   errorsSeen = 0;
@@ -141,15 +157,31 @@ bool X11Window::processEvents(CFrame& target) {
 }
 
 void X11Window::present(cairo_surface_t* image, const CRect& area) {
-  if (surface == nullptr || area.isEmpty()) return;
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, image, 0, 0);
-  cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  XFlush(connection->display);
+  if (area.isEmpty()) return;
+  Display* display = connection->display;
+  cairo_surface_flush(image);
+  if (directPixels) {
+    XImage* picture = XCreateImage(
+        display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap, 0,
+        reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+        static_cast<unsigned>(cairo_image_surface_get_width(image)),
+        static_cast<unsigned>(cairo_image_surface_get_height(image)), 32,
+        cairo_image_surface_get_stride(image));
+    if (picture == nullptr) return;
+    XPutImage(display, window, static_cast<GC>(gc), picture, area.left, area.top, area.left,
+              area.top, static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
+    picture->data = nullptr;  // the pixels belong to the image surface
+    XDestroyImage(picture);
+  } else if (surface != nullptr) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+  }
+  XFlush(display);
 }
 
 }  // namespace VSTGUI

@@ -36,6 +36,12 @@ class X11Window {
 
   std::unique_ptr<Connection> connection;
   unsigned long window;
+  // On a 24-bit true-colour visual our pixels are the server's own layout and
+  // go up with XPutImage; any other visual goes through cairo's xlib surface.
+  bool directPixels = false;
+  void* visual = nullptr;
+  int depth = 0;
+  void* gc = nullptr;
   cairo_surface_t* surface = nullptr;
 };
 
