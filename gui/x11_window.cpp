@@ -112,7 +112,7 @@ X11Window::~X11Window() {
   XSync(display, False);
   errorsSeen = 0;
   auto previous = XSetErrorHandler(countError);
-  XDestroyWindow(display, window);
+  if (!destroyed) XDestroyWindow(display, window);
   XSync(display, False);
   XSetErrorHandler(previous);
 }
@@ -126,6 +126,9 @@ bool X11Window::processEvents(CFrame& target) {
     switch (event.type) {
       case Expose:
         exposed = true;
+        break;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == window) destroyed = true;
         break;
       case ButtonPress: {
         const CPoint where(event.xbutton.x, event.xbutton.y);
@@ -157,7 +160,7 @@ bool X11Window::processEvents(CFrame& target) {
 }
 
 void X11Window::present(cairo_surface_t* image, const CRect& area) {
-  if (area.isEmpty()) return;
+  if (area.isEmpty() || destroyed) return;
   Display* display = connection->display;
   cairo_surface_flush(image);
   if (directPixels) {

@@ -39,6 +39,7 @@ class X11Window {
   // On a 24-bit true-colour visual our pixels are the server's own layout and
   // go up with XPutImage; any other visual goes through cairo's xlib surface.
   bool directPixels = false;
+  bool destroyed = false;  // the host destroyed its window, and ours with it
   void* visual = nullptr;
   int depth = 0;
   void* gc = nullptr;

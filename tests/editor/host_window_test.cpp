@@ -138,13 +138,13 @@ class EmbeddedEditor : public ::testing::Test {
   void TearDown() override {
     if (plugin) {
       plugin->dispatch(vst::effEditClose);
-      if (display) {
+      if (display && parent) {
         EXPECT_EQ(childCount(), 0u);
       }
       plugin.reset();
     }
     if (display) {
-      XDestroyWindow(display, parent);
+      if (parent) XDestroyWindow(display, parent);
       XCloseDisplay(display);
     }
     env.reset();
@@ -264,6 +264,20 @@ TEST_F(EmbeddedEditor, MisbehavingHostCallsAreHarmless) {
   child = onlyChild();
   long differing = -1;
   EXPECT_TRUE(idleUntil([&] { return (differing = differingPixels()) == 0; })) << differing;
+}
+
+TEST_F(EmbeddedEditor, HostDestroyingItsWindowFirstIsSurvived) {
+  idleUntil([&] { return differingPixels() == 0; });
+  XDestroyWindow(display, parent);
+  XSync(display, False);
+  parent = 0;
+  plugin->setParameter(kelvara::kDrive, 0.9f);
+  for (int i = 0; i < 5; ++i) {
+    plugin->dispatch(vst::effEditIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  plugin->dispatch(vst::effEditClose);
+  EXPECT_GT(processSomething(*plugin).size(), 0u);
 }
 
 TEST_F(EmbeddedEditor, DragsWithAndWithoutShiftAutomateTheDrive) {

@@ -34,8 +34,10 @@ std::unique_ptr<XvfbServer> XvfbServer::start() {
   if (pipe(fds) != 0) return nullptr;
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const std::string fdText = std::to_string(fds[1]);
+  // -noreset: the server would otherwise restart, refusing connections for a
+  // moment, each time its last client goes.
   std::vector<std::string> args = {"Xvfb", "-displayfd", fdText, "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp"};
+                                   "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
