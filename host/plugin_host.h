@@ -34,9 +34,10 @@ struct HostSettings {
   vst::VstInt32 processLevel = vst::kVstProcessLevelRealtime;
   float sampleRate = 44100.0f;
   vst::VstInt32 blockSize = 512;
-  // Many hosts keep a module loaded once its effect is closed; so can we,
-  // which also keeps its symbols readable for leak reports.
-  bool unloadModule = true;
+  // Like many hosts, keep a module loaded once its effect is closed. Graphics
+  // libraries it pulls in (pixman) keep static tables for the life of the
+  // process; unloading them makes those look like leaks.
+  bool unloadModule = false;
 };
 
 class Plugin {

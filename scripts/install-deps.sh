@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libpng-dev zlib1g-dev
-  libcairo2-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
   xvfb xauth x11-utils xdotool
   lsp-plugins-vst
   python3-scipy python3-numpy

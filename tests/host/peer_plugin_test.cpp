@@ -9,8 +9,6 @@
 
 namespace {
 
-// The peer stays loaded after the test so that leak reports can name it: its
-// own allocations are its business, suppressed in peer_plugin.supp.
 const char* kPeer = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
 
 class PeerPlugin : public ::testing::Test {
@@ -21,7 +19,7 @@ class PeerPlugin : public ::testing::Test {
 };
 
 TEST_F(PeerPlugin, ReportsItsIdentityAndParameters) {
-  host::Plugin plugin(kPeer, {.unloadModule = false});
+  host::Plugin plugin(kPeer);
   const vst::AEffect& e = *plugin.effect();
   EXPECT_EQ(e.magic, vst::kEffectMagic);
   EXPECT_EQ(e.numInputs, 2);
@@ -36,7 +34,7 @@ TEST_F(PeerPlugin, ReportsItsIdentityAndParameters) {
 }
 
 TEST_F(PeerPlugin, DelaysAnImpulseByTheSamplesItsParameterShows) {
-  host::Plugin plugin(kPeer, {.sampleRate = 48000.0f, .blockSize = 256, .unloadModule = false});
+  host::Plugin plugin(kPeer, {.sampleRate = 48000.0f, .blockSize = 256});
   plugin.resume();
   const vst::VstInt32 samples = plugin.findParameter("samp");
   ASSERT_GE(samples, 0);
