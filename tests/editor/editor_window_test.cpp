@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "canimknob.h"
 #include "cbitmap.h"
 #include "cframe.h"
@@ -188,7 +190,8 @@ TEST_F(EditorTest, OffScreenRenderShowsTheSameFrames) {
 }
 
 TEST_F(EditorTest, SnapshotWritesTheOffScreenRender) {
-  const std::string path = ::testing::TempDir() + "editor_snapshot.png";
+  const std::string path =
+      ::testing::TempDir() + "editor_snapshot_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(editor().snapshot(path.c_str()));
   EXPECT_EQ(editor().getFrame(), nullptr);  // opened for the picture only
   cairo_surface_t* written = cairo_image_surface_create_from_png(path.c_str());

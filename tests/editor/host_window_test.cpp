@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "parameter_index.h"
@@ -37,6 +39,11 @@ constexpr int kHeight = 200;
 HostEvent begin(int index) { return {vst::audioMasterBeginEdit, index, 0.0f}; }
 HostEvent automate(int index, float v) { return {vst::audioMasterAutomate, index, v}; }
 HostEvent end(int index) { return {vst::audioMasterEndEdit, index, 0.0f}; }
+
+// A file name of this process's own, as test programs run side by side.
+std::string temporaryPng(const char* stem) {
+  return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".png";
+}
 
 // Sets an environment variable for a scope.
 class ScopedEnv {
@@ -95,7 +102,7 @@ TEST(EditorThroughThePlugin, UnreachableDisplayFailsTheOpenAndAudioGoesOn) {
 
 TEST(EditorThroughThePlugin, SnapshotRequestWritesAPicture) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  const std::string path = ::testing::TempDir() + "plugin_snapshot.png";
+  const std::string path = temporaryPng("plugin_snapshot");
   ASSERT_EQ(plugin.dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
                             const_cast<char*>(path.c_str())),
             1);
@@ -180,13 +187,17 @@ class EmbeddedEditor : public ::testing::Test {
 
   // Pixels of the window that differ from the editor's own off-screen picture.
   long differingPixels() {
-    const std::string path = ::testing::TempDir() + "embedded_snapshot.png";
+    const std::string path = temporaryPng("embedded_snapshot");
     if (plugin->dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
                          const_cast<char*>(path.c_str())) != 1) {
       return -1;
     }
     cairo_surface_t* expected = cairo_image_surface_create_from_png(path.c_str());
     std::remove(path.c_str());
+    if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(expected);
+      return -1;
+    }
     XImage* shown = XGetImage(display, child, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     long differing = shown == nullptr ? -1 : 0;
     const unsigned char* data = cairo_image_surface_get_data(expected);
