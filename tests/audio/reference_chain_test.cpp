@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"MonoAndPhaseFlip", {{5, 1.0f}, {7, 1.0f}}, 44100, 4, 512},
         ChainCase{"HighRate", {{20, 0.5f}}, 96000, 5, 1024},
         ChainCase{"VeryHighRate", {{22, 1.0f}}, 192000, 1, 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // With "Noise" and "Analog Drift" at 0, where the generators stand must not
 // matter: the hiss term and the drift argument are exactly zero.
