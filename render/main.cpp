@@ -8,6 +8,7 @@
 #include "options.h"
 #include "plugin_host.h"
 #include "render_command.h"
+#include "snapshot_command.h"
 
 int main(int argc, char** argv) {
   render::Options options;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
       }
       case render::Command::MakeDemo: render::writeDemoFile(options.output); break;
       case render::Command::Render: render::runRender(options); break;
+      case render::Command::Snapshot: render::runSnapshot(options); break;
     }
   } catch (const render::Failure& e) {
     std::cerr << "kelvara-render: " << e.what() << "\n";

@@ -13,7 +13,7 @@ namespace {
 
 bool takesValue(const std::string& option) {
   return option == "--set" || option == "--block" || option == "--plugin" ||
-         option == "--make-demo";
+         option == "--make-demo" || option == "--snapshot";
 }
 
 int parseBlockSize(const std::string& text) {
@@ -96,6 +96,9 @@ Options parseOptions(int argc, const char* const* argv) {
     } else if (arg == "--make-demo") {
       options.command = Command::MakeDemo;
       options.output = value;
+    } else if (arg == "--snapshot") {
+      options.command = Command::Snapshot;
+      options.output = value;
     } else if (arg == "--help" || arg == "-h") {
       options.command = Command::Help;
     } else {
@@ -114,6 +117,7 @@ Options parseOptions(int argc, const char* const* argv) {
       break;
     case Command::Info:
     case Command::MakeDemo:
+    case Command::Snapshot:
       if (!files.empty()) throw Failure("unexpected file argument '" + files[0] + "'");
       break;
     case Command::Help: break;
@@ -126,6 +130,7 @@ void printUsage(std::ostream& out) {
   out << "usage: kelvara-render [options] IN OUT\n"
          "       kelvara-render --info [--plugin PATH]\n"
          "       kelvara-render --make-demo OUT\n"
+         "       kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
          "\n"
          "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
@@ -138,6 +143,8 @@ void printUsage(std::ostream& out) {
          "  --plugin PATH     the plug-in module (default: Kelvara.so beside this program)\n"
          "  --info            print the plug-in's identity and parameter table\n"
          "  --make-demo OUT   write a 3 s stereo demo signal (plucked notes) to OUT\n"
+         "  --snapshot PNG    draw the plug-in's editor window, as a live host shows it\n"
+         "                    with the --set values, into the PNG file\n"
          "  -h, --help        show this text\n"
          "\n"
          "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"

@@ -7,7 +7,7 @@
 
 namespace render {
 
-enum class Command { Render, Info, MakeDemo, Help };
+enum class Command { Render, Info, MakeDemo, Snapshot, Help };
 
 // One --set NAME=VALUE; the name is matched against the plug-in's names later.
 struct ParameterSetting {
@@ -22,7 +22,7 @@ struct Options {
   Command command = Command::Render;
   std::string pluginPath;
   std::string input;
-  std::string output;  // the render's output, or the demo file for --make-demo
+  std::string output;  // the render's output, the demo file or the snapshot
   std::vector<ParameterSetting> settings;
   int blockSize = kDefaultBlockSize;
   bool realtime = false;

@@ -18,6 +18,8 @@ class PendingOutput {
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
+  // For writers that open the file by name themselves.
+  const std::string& temporaryPath() const { return temporaryPath_; }
 
   // Flushes the data to disk, gives the file the usual permissions and moves
   // it to its final name. Throws Failure; the temporary file is then removed.

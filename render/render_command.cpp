@@ -9,6 +9,7 @@
 #include "audio_file.h"
 #include "failure.h"
 #include "file_renderer.h"
+#include "parameter_settings.h"
 #include "pending_output.h"
 #include "plugin_host.h"
 #include "progress_bar.h"
@@ -35,19 +36,6 @@ std::string summary(const RenderResult& result, int sampleRate, double wallSecon
                 decibels(result.peakOut).c_str(), result.peakOut > 1.0f ? "yes" : "no",
                 audioSeconds / std::max(wallSeconds, 1e-9));
   return text;
-}
-
-std::vector<ParameterValue> resolveParameters(host::Plugin& plugin,
-                                              const std::vector<ParameterSetting>& settings) {
-  std::vector<ParameterValue> resolved;
-  for (const auto& s : settings) {
-    const vst::VstInt32 index = plugin.findParameter(s.name);
-    if (index < 0) {
-      throw Failure("unknown parameter '" + s.name + "' (kelvara-render --info lists them)");
-    }
-    resolved.push_back({index, s.value});
-  }
-  return resolved;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Link into a test program that draws text. cairo keeps the font faces it
+// Linked into every program that draws text with the kit (tests, the
+// command-line tool's snapshots). cairo keeps the font faces it
 // resolved through fontconfig for the life of the process, and fontconfig's
 // substitution keeps a few bytes of its own; neither grows with use, but
 // LeakSanitizer reports them at exit.
