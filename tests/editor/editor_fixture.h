@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "adelay.h"
@@ -13,6 +16,15 @@
 #include "sdeditor.h"
 
 namespace editor_test {
+
+// A read-out's text: the value as the float the read-out stores, "%2.2f".
+inline std::string twoDecimals(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%2.2f", static_cast<double>(static_cast<float>(v)));
+  return text;
+}
+
+inline double decibels(double gain) { return 20.0 * std::log10(gain); }
 
 struct HostCall {
   vst::VstInt32 opcode;

@@ -27,13 +27,8 @@ using editor_test::RecordingHost;
 
 namespace {
 
-std::string twoDecimals(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%2.2f", static_cast<double>(static_cast<float>(v)));
-  return text;
-}
-
-double decibels(double gain) { return 20.0 * std::log10(gain); }
+using editor_test::decibels;
+using editor_test::twoDecimals;
 double cube(double v) { return v * v * v; }
 
 HostCall begin(int index) { return {vst::audioMasterBeginEdit, index, 0.0f}; }

@@ -25,13 +25,8 @@ namespace images = fixtures::editor_images;
 
 namespace {
 
-std::string twoDecimals(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%2.2f", static_cast<double>(static_cast<float>(v)));
-  return text;
-}
-
-double decibels(double gain) { return 20.0 * std::log10(gain); }
+using editor_test::decibels;
+using editor_test::twoDecimals;
 
 std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
   const unsigned char* row =
