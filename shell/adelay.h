@@ -64,10 +64,13 @@ class ADelay : public vst::AudioEffectX {
   void prepareBlock();
   // Clears any filter or valve history that a non-finite value has reached.
   void clearNonFiniteState();
-  // One channel's chain from the input high-pass to the output gain.
-  double processChannel(double x, DcBlocker& inputHighPass, HissSmoother& hiss, Biquad& peak,
-                        Biquad& shelf, LowPass4& lowPass, NoiseSource& driftSource,
-                        ValveStage& valveStage, DcBlocker& dcBlocker, double outputGain);
+  // The tone switches of one sample, read once and used for both channels.
+  struct ToneSwitches {
+    bool peak, shelf, lowPass;
+  };
+  // One channel's chain from the input high-pass to the low-pass, hiss included.
+  double toneChain(double x, DcBlocker& inputHighPass, HissSmoother& hiss, Biquad& peak,
+                   Biquad& shelf, LowPass4& lowPass, ToneSwitches on);
 
   std::unique_ptr<ProgramRecord[]> programs;
 

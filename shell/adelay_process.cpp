@@ -74,19 +74,14 @@ void ADelay::clearNonFiniteState() {
   driftSourceR.clearNonFiniteState();
 }
 
-inline double ADelay::processChannel(double x, DcBlocker& inputHighPass, HissSmoother& hiss,
-                                     Biquad& peak, Biquad& shelf, LowPass4& lowPass,
-                                     NoiseSource& driftSource, ValveStage& valveStage,
-                                     DcBlocker& dcBlocker, double gain) {
+inline double ADelay::toneChain(double x, DcBlocker& inputHighPass, HissSmoother& hiss,
+                                Biquad& peak, Biquad& shelf, LowPass4& lowPass, ToneSwitches on) {
   double s = inputHighPass.process(x);
   s = s + hiss.next(hissSeed) * 4.9e-12 * noiseGain;
-  // The switches are read per sample, so a change lands at the next sample.
-  if (fPeakOn == 1.0f) s = peak.process(s);
-  if (fShelfOn == 1.0f) s = shelf.process(s);
-  if (fLpOn == 1.0f) s = lowPass.process(s);
-  const double drift = driftSource.next(driftSeed) * driftGain;
-  s = valveStage.process(s, drift);
-  return dcBlocker.process(s) * gain;
+  if (on.peak) s = peak.process(s);
+  if (on.shelf) s = shelf.process(s);
+  if (on.lowPass) s = lowPass.process(s);
+  return s;
 }
 
 // A non-finite sample from the host would stay in every recursive history
@@ -115,13 +110,23 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       yL = xL;
       yR = xR;
     } else {
-      yL = processChannel(xL, inputHighPassL, hissL, peakL, shelfL, lowPassL, driftSourceL,
-                          valveStageL, dcBlockerL, gain);
+      // The switches are read once per sample, so a change lands at the next
+      // sample and both channels see the same reading.
+      const ToneSwitches on{fPeakOn == 1.0f, fShelfOn == 1.0f, fLpOn == 1.0f};
+      // Per channel the hiss is drawn before the drift, left before right.
+      const double sL = toneChain(xL, inputHighPassL, hissL, peakL, shelfL, lowPassL, on);
+      const double driftL = driftSourceL.next(driftSeed) * driftGain;
       if (fMono == 1.0f) {
+        yL = dcBlockerL.process(valveStageL.process(sL, driftL)) * gain;
         yR = yL;
       } else {
-        yR = processChannel(xR, inputHighPassR, hissR, peakR, shelfR, lowPassR, driftSourceR,
-                            valveStageR, dcBlockerR, gain);
+        const double sR = toneChain(xR, inputHighPassR, hissR, peakR, shelfR, lowPassR, on);
+        const double driftR = driftSourceR.next(driftSeed) * driftGain;
+        // Both valve stages at once: their sub-steps overlap in the CPU.
+        const StereoSample v =
+            ValveStage::processStereo(valveStageL, sL, driftL, valveStageR, sR, driftR);
+        yL = dcBlockerL.process(v.left) * gain;
+        yR = dcBlockerR.process(v.right) * gain;
       }
       if (fPhaseFlip == 1.0f) {
         yL = -yL;

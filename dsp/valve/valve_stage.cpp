@@ -80,6 +80,83 @@ double ValveStage::processOversampled(double x) {
   return bandLimiter->process(kept);
 }
 
+// Both stages' sub-steps in three passes: every interpolator step, then every
+// curve, then every decimator step, each pass alternating between the stages.
+// Every filter still takes exactly the steps of processOversampled in the same
+// order, so the results are unchanged bit for bit. What changes is what the CPU
+// can overlap: the interpolators' recursions no longer wait behind the curves,
+// the 2N curves are independent of one another, and the two channels'
+// recursions run side by side.
+template <std::int32_t N>
+StereoSample ValveStage::processOversampledStereo(ValveStage& first, double xFirst,
+                                                  ValveStage& second, double xSecond) {
+  AntiAliasFilter& upA = *first.interpolator;
+  AntiAliasFilter& downA = *first.decimator;
+  AntiAliasFilter& upB = *second.interpolator;
+  AntiAliasFilter& downB = *second.decimator;
+  const double gA = first.driveGain, cA = first.asymmetry, qA = first.drift;
+  const double gB = second.driveGain, cB = second.asymmetry, qB = second.drift;
+  const auto scaled = [](double x) { return N == 2 ? x + x : x * static_cast<double>(N); };
+
+  // Sub-sample k of each stage: interpolated, then bent by the curve in place.
+  double subA[N], subB[N];
+  subA[0] = upA.process(scaled(xFirst));
+  subB[0] = upB.process(scaled(xSecond));
+  [&]<std::int32_t... K>(std::integer_sequence<std::int32_t, K...>) {
+    ((subA[K + 1] = upA.processZeroAt<K + 1>(), subB[K + 1] = upB.processZeroAt<K + 1>()), ...);
+  }(std::make_integer_sequence<std::int32_t, N - 1>{});
+
+  for (std::int32_t k = 0; k < N; ++k) {
+    subA[k] = curve(subA[k], qA, gA, cA);
+    subB[k] = curve(subB[k], qB, gB, cB);
+  }
+
+  const double keptA = downA.process(subA[0]);
+  const double keptB = downB.process(subB[0]);
+  for (std::int32_t k = 1; k < N; ++k) {
+    static_cast<void>(downA.process(subA[k]));
+    static_cast<void>(downB.process(subB[k]));
+  }
+  return {first.bandLimiter->process(keptA), second.bandLimiter->process(keptB)};
+}
+
+std::int32_t ValveStage::subStepsFor(std::int32_t factor) {
+  return factor == 1 || (factor >= 2 && factor <= 20) || factor == 32 ? factor : 2;
+}
+
+StereoSample ValveStage::processStereo(ValveStage& first, double xFirst, double driftFirst,
+                                       ValveStage& second, double xSecond, double driftSecond) {
+  const std::int32_t n = subStepsFor(first.factor);
+  if (n == 1 || n != subStepsFor(second.factor) || &first == &second) {
+    const double outFirst = first.process(xFirst, driftFirst);
+    return {outFirst, second.process(xSecond, driftSecond)};
+  }
+  first.drift = driftFirst;
+  second.drift = driftSecond;
+  switch (n) {
+    case 3: return processOversampledStereo<3>(first, xFirst, second, xSecond);
+    case 4: return processOversampledStereo<4>(first, xFirst, second, xSecond);
+    case 5: return processOversampledStereo<5>(first, xFirst, second, xSecond);
+    case 6: return processOversampledStereo<6>(first, xFirst, second, xSecond);
+    case 7: return processOversampledStereo<7>(first, xFirst, second, xSecond);
+    case 8: return processOversampledStereo<8>(first, xFirst, second, xSecond);
+    case 9: return processOversampledStereo<9>(first, xFirst, second, xSecond);
+    case 10: return processOversampledStereo<10>(first, xFirst, second, xSecond);
+    case 11: return processOversampledStereo<11>(first, xFirst, second, xSecond);
+    case 12: return processOversampledStereo<12>(first, xFirst, second, xSecond);
+    case 13: return processOversampledStereo<13>(first, xFirst, second, xSecond);
+    case 14: return processOversampledStereo<14>(first, xFirst, second, xSecond);
+    case 15: return processOversampledStereo<15>(first, xFirst, second, xSecond);
+    case 16: return processOversampledStereo<16>(first, xFirst, second, xSecond);
+    case 17: return processOversampledStereo<17>(first, xFirst, second, xSecond);
+    case 18: return processOversampledStereo<18>(first, xFirst, second, xSecond);
+    case 19: return processOversampledStereo<19>(first, xFirst, second, xSecond);
+    case 20: return processOversampledStereo<20>(first, xFirst, second, xSecond);
+    case 32: return processOversampledStereo<32>(first, xFirst, second, xSecond);
+    default: return processOversampledStereo<2>(first, xFirst, second, xSecond);
+  }
+}
+
 double ValveStage::process(double x, double newDrift) {
   drift = newDrift;
   switch (factor) {

@@ -11,6 +11,12 @@
 
 namespace kelvara {
 
+// The outputs of ValveStage::processStereo, in the order the stages were given.
+struct StereoSample {
+  double left;
+  double right;
+};
+
 class ValveStage {
  public:
   // Factor 2, asymmetry 9.5, drive gain 1.25, both anti-alias filters with the
@@ -37,6 +43,15 @@ class ValveStage {
   // first one is kept. Allocates nothing.
   double process(double x, double drift);
 
+  // One host sample for each of two stages, with results identical bit for bit
+  // to first.process(xFirst, driftFirst) followed by second.process(xSecond,
+  // driftSecond), outputs and later state alike. The two stages' sub-steps are
+  // reordered so that the CPU can overlap them; stages with different sub-step
+  // counts, factor 1, or one stage passed twice simply run one after the other.
+  // Allocates nothing.
+  static StereoSample processStereo(ValveStage& first, double xFirst, double driftFirst,
+                                    ValveStage& second, double xSecond, double driftSecond);
+
   // Zeroes any filter or the delay line whose state holds NaN or infinity, so
   // that one bad sample does not silence the channel for good. Finite state is
   // left exactly as it is.
@@ -45,7 +60,13 @@ class ValveStage {
  private:
   template <std::int32_t N>
   double processOversampled(double x);
+  template <std::int32_t N>
+  static StereoSample processOversampledStereo(ValveStage& first, double xFirst,
+                                               ValveStage& second, double xSecond);
   double processAtHostRate(double x);
+  // Sub-steps per host sample at a factor: 1, the factor itself, or 2 for the
+  // factors without a coefficient set of their own.
+  static std::int32_t subStepsFor(std::int32_t factor);
 
   std::int32_t factor = 2;
   double asymmetry = 9.5;
