@@ -75,6 +75,10 @@ TEST(EffectObject, RunningOutOfMemoryDuringConstructionGivesNoEffectAndLeaksNoth
 
 }  // namespace
 
+// The replaced global allocation functions: new takes from malloc, so delete
+// gives back to free; GCC cannot see that the pair belongs together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   if (allocationsUntilFailure == 0) {
     allocationsUntilFailure = -1;
