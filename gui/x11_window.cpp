@@ -27,6 +27,31 @@ int countError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Counts the errors of the requests made while it lives, instead of the
+// host's handler (or Xlib's default, which exits the process) seeing them: a
+// host may destroy its window, and ours with it, between two idles.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : display(display) {
+    XSync(display, False);
+    errorsSeen = 0;
+    previous = XSetErrorHandler(countError);
+  }
+  ~ErrorTrap() { XSetErrorHandler(previous); }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  // Waits for the server's answers to everything sent so far.
+  bool failed() {
+    XSync(display, False);
+    return errorsSeen != 0;
+  }
+
+ private:
+  Display* display;
+  int (*previous)(Display*, XErrorEvent*);
+};
+
 int modifiers(unsigned int state) {
   int buttons = 0;
   if (state & Button1Mask) buttons |= kLButton;
@@ -55,12 +80,10 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, in
   if (connection->display == nullptr || parent == 0) return nullptr;
   Display* display = connection->display;
 
-  XSync(display, False);
-  errorsSeen = 0;
-  auto previous = XSetErrorHandler(countError);
+  ErrorTrap trap(display);
   XWindowAttributes parentAttributes;
   Window window = 0;
-  if (XGetWindowAttributes(display, parent, &parentAttributes) != 0 && errorsSeen == 0) {
+  if (XGetWindowAttributes(display, parent, &parentAttributes) != 0 && !trap.failed()) {
     XSetWindowAttributes attributes{};
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | StructureNotifyMask;
@@ -68,11 +91,8 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, in
     window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
-    XSync(display, False);
   }
-  const bool failed = window == 0 || errorsSeen != 0;
-  XSetErrorHandler(previous);
-  if (failed) return nullptr;
+  if (window == 0 || trap.failed()) return nullptr;
 
   XMapWindow(display, window);
   XFlush(display);
@@ -109,16 +129,14 @@ X11Window::~X11Window() {
   Display* display = connection->display;
   if (gc != nullptr) XFreeGC(display, static_cast<GC>(gc));
   // The host may already have destroyed its window, and ours with it.
-  XSync(display, False);
-  errorsSeen = 0;
-  auto previous = XSetErrorHandler(countError);
+  ErrorTrap trap(display);
   if (!destroyed) XDestroyWindow(display, window);
-  XSync(display, False);
-  XSetErrorHandler(previous);
+  trap.failed();
 }
 
 bool X11Window::processEvents(CFrame& target) {
   Display* display = connection->display;
+  ErrorTrap trap(display);
   bool exposed = false;
   while (XPending(display) > 0) {
     XEvent event;
@@ -156,12 +174,14 @@ bool X11Window::processEvents(CFrame& target) {
         break;
     }
   }
+  if (trap.failed()) destroyed = true;  // our window is gone: stop drawing into it
   return exposed;
 }
 
 void X11Window::present(cairo_surface_t* image, const CRect& area) {
   if (area.isEmpty() || destroyed) return;
   Display* display = connection->display;
+  ErrorTrap trap(display);
   cairo_surface_flush(image);
   if (directPixels) {
     XImage* picture = XCreateImage(
@@ -184,7 +204,7 @@ void X11Window::present(cairo_surface_t* image, const CRect& area) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
   }
-  XFlush(display);
+  if (trap.failed()) destroyed = true;
 }
 
 }  // namespace VSTGUI
