@@ -15,12 +15,7 @@ class NoiseSource {
   double w1First = 0.0, w2First = 0.0;
   double w1Second = 0.0, w2Second = 0.0;
   double w1Third = 0.0, w2Third = 0.0;
-  double gain1, mid1;
-  double gain2, mid2;
-  double gain3, mid3;
-  double a1First, a2First;
-  double a1Second, a2Second;
-  double a1Third, a2Third;
+  DriftCoefficients coefficients;
 
   // Replaces the twelve coefficients; the state carries on.
   void load(const DriftCoefficients& set);
@@ -30,16 +25,17 @@ class NoiseSource {
 
   // The three sections alone, one sample.
   double shape(double r) {
-    const double first = gain1 * r - a1First * w1First - a2First * w2First;
-    const double u = first + mid1 * w1First + w2First;
+    const DriftCoefficients& c = coefficients;
+    const double first = c.gain1 * r - c.a1First * w1First - c.a2First * w2First;
+    const double u = first + c.mid1 * w1First + w2First;
     w2First = w1First;
     w1First = first;
-    const double second = gain2 * u - a1Second * w1Second - a2Second * w2Second;
-    const double v = second + mid2 * w1Second + w2Second;
+    const double second = c.gain2 * u - c.a1Second * w1Second - c.a2Second * w2Second;
+    const double v = second + c.mid2 * w1Second + w2Second;
     w2Second = w1Second;
     w1Second = second;
-    const double third = gain3 * v - a1Third * w1Third - a2Third * w2Third;
-    const double result = third + mid3 * w1Third + w2Third;
+    const double third = c.gain3 * v - c.a1Third * w1Third - c.a2Third * w2Third;
+    const double result = third + c.mid3 * w1Third + w2Third;
     w2Third = w1Third;
     w1Third = third;
     return result;

@@ -21,9 +21,10 @@ double cascadePower(const NoiseSource& s, double f, double fs) {
   auto section = [&](double gain, double mid, double a1, double a2) {
     return gain * (1.0 + mid * zi + zi * zi) / (1.0 + a1 * zi + a2 * zi * zi);
   };
-  const auto h = section(s.gain1, s.mid1, s.a1First, s.a2First) *
-                 section(s.gain2, s.mid2, s.a1Second, s.a2Second) *
-                 section(s.gain3, s.mid3, s.a1Third, s.a2Third);
+  const DriftCoefficients& c = s.coefficients;
+  const auto h = section(c.gain1, c.mid1, c.a1First, c.a2First) *
+                 section(c.gain2, c.mid2, c.a1Second, c.a2Second) *
+                 section(c.gain3, c.mid3, c.a1Third, c.a2Third);
   return std::norm(h);
 }
 
@@ -34,8 +35,8 @@ TEST(NoiseSource, StartsAtRestWithTheLowestBandsCoefficients) {
   for (const double w : {s.w1First, s.w2First, s.w1Second, s.w2Second, s.w1Third, s.w2Third}) {
     EXPECT_EQ(w, 0.0);
   }
-  EXPECT_EQ(s.gain1, kGain1For48k);
-  EXPECT_EQ(s.a2Third, kA2ThirdFor48k);
+  EXPECT_EQ(s.coefficients.gain1, kGain1For48k);
+  EXPECT_EQ(s.coefficients.a2Third, kA2ThirdFor48k);
 }
 
 TEST(NoiseSource, BandChoiceByRate) {
@@ -163,7 +164,7 @@ TEST(NoiseSource, LoadingAnotherSetKeepsTheState) {
   EXPECT_EQ(s.w2Second, before.w2Second);
   EXPECT_EQ(s.w1Third, before.w1Third);
   EXPECT_EQ(s.w2Third, before.w2Third);
-  EXPECT_EQ(s.gain1, 0.0005097454178837143);
+  EXPECT_EQ(s.coefficients.gain1, 0.0005097454178837143);
 }
 
 TEST(NoiseSource, NonFiniteStateIsClearedFiniteStateKept) {
