@@ -198,17 +198,27 @@ bool ADelay::getProgramNameIndexed(vst::VstInt32 category, vst::VstInt32 index, 
   return true;
 }
 
+// The units are shown by the editor's read-outs; the host's label stays empty.
 void ADelay::getParameterLabel(vst::VstInt32 index, char* label) {
-  if (index >= kCutoff && index <= kVolume) label[0] = '\0';
+  if (static_cast<std::uint32_t>(index) < kNumParams) label[0] = '\0';
 }
 
 void ADelay::getParameterDisplay(vst::VstInt32 index, char* text) {
-  if (index == kBypass || index == kPhaseFlip) return;
-  if (const Param* live = liveField(index)) float2string(*live, text, vst::kVstMaxParamStrLen);
+  // The two switches show their state as the audio reads it: Bypass passes
+  // the signal at anything but exactly 0, Phase Flip turns only at exactly 1.
+  if (index == kBypass) {
+    vst::copyString(text, fBypass != 0.0f ? "On" : "Off", vst::kParamTextBytes);
+  } else if (index == kPhaseFlip) {
+    vst::copyString(text, fPhaseFlip == 1.0f ? "On" : "Off", vst::kParamTextBytes);
+  } else if (const Param* live = liveField(index)) {
+    float2string(*live, text, vst::kVstMaxParamStrLen);
+  } else if (index == kClipIndicator) {
+    text[0] = '\0';
+  }
 }
 
 void ADelay::getParameterName(vst::VstInt32 index, char* text) {
-  if (holdsValue(index)) vst::copyString(text, kParameterNames[index], vst::kVstMaxEffectNameLen);
+  if (holdsValue(index)) vst::copyString(text, kParameterNames[index], vst::kParamNameBytes);
 }
 
 bool ADelay::getVendorString(char* text) {

@@ -63,7 +63,7 @@ class ADelay : public vst::AudioEffectX {
   // of the block; histories are left alone.
   void prepareBlock();
   // Clears any filter or valve history that a non-finite value has reached.
-  void clearNonFiniteState();
+  void clearRunawayState();
   // The tone switches of one sample, read once and used for both channels.
   struct ToneSwitches {
     bool peak, shelf, lowPass;

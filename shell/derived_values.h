@@ -3,7 +3,20 @@
 // agree. Evaluated in double, stored by the callers as float.
 #pragma once
 
+#include <cmath>
+
 namespace kelvara {
+
+// Values outside 0..1 keep the effect their formulas give. Where a formula
+// gives no finite result, the value clamped to 0..1 stands in (NaN as 0), so
+// finite input never gives non-finite output.
+inline float clampedToUnit(float v) { return v > 1.0f ? 1.0f : (v >= 0.0f ? v : 0.0f); }
+
+template <typename Formula, typename... Values>
+inline auto finiteOrClamped(Formula formula, Values... values) {
+  const auto result = formula(values...);
+  return std::isfinite(result) ? result : formula(clampedToUnit(values)...);
+}
 
 inline double cube(double v) { return v * v * v; }
 

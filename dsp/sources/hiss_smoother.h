@@ -20,8 +20,8 @@ class HissSmoother {
     return state;
   }
 
-  // Zeroes the state, but only once it is a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the state, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

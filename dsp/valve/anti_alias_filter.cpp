@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "filters/runaway_history.h"
+
 namespace kelvara {
 
 AntiAliasFilter::AntiAliasFilter() { setCoefficients(antiAliasCoefficientsFor(2)); }
@@ -19,8 +21,8 @@ void AntiAliasFilter::clearHistory() {
   position = 0;
 }
 
-bool AntiAliasFilter::hasFiniteState() const {
-  const auto finite = [](double v) { return std::isfinite(v); };
+bool AntiAliasFilter::hasBoundedState() const {
+  const auto finite = [](double v) { return withinReach(v); };
   return std::all_of(std::begin(xHistory), std::end(xHistory), finite) &&
          std::all_of(std::begin(yHistory), std::end(yHistory), finite);
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "filters/runaway_history.h"
+
 namespace kelvara {
 namespace {
 
@@ -184,11 +186,11 @@ double ValveStage::process(double x, double newDrift) {
   }
 }
 
-void ValveStage::clearNonFiniteState() {
-  if (!interpolator->hasFiniteState()) interpolator->clearHistory();
-  if (!decimator->hasFiniteState()) decimator->clearHistory();
-  if (!bandLimiter->hasFiniteState()) bandLimiter->clear();
-  const auto finite = [](double v) { return std::isfinite(v); };
+void ValveStage::clearRunawayState() {
+  if (!interpolator->hasBoundedState()) interpolator->clearHistory();
+  if (!decimator->hasBoundedState()) decimator->clearHistory();
+  if (!bandLimiter->hasBoundedState()) bandLimiter->clear();
+  const auto finite = [](double v) { return withinReach(v); };
   if (!std::all_of(std::begin(delayLine), std::end(delayLine), finite)) {
     std::fill(std::begin(delayLine), std::end(delayLine), 0.0);
   }

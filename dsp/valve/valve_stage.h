@@ -52,10 +52,11 @@ class ValveStage {
   static StereoSample processStereo(ValveStage& first, double xFirst, double driftFirst,
                                     ValveStage& second, double xSecond, double driftSecond);
 
-  // Zeroes any filter or the delay line whose state holds NaN or infinity, so
-  // that one bad sample does not silence the channel for good. Finite state is
-  // left exactly as it is.
-  void clearNonFiniteState();
+  // Zeroes any filter or the delay line whose state has run away (NaN,
+  // infinity or a magnitude no audio reaches, see runaway_history.h), so that
+  // one bad sample does not silence the channel for long. Other state is left
+  // exactly as it is.
+  void clearRunawayState();
 
  private:
   template <std::int32_t N>
