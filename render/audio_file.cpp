@@ -1,4 +1,4 @@
-#include "audio_file.h"
+#include "render/audio_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "failure.h"
+#include "render/failure.h"
 
 namespace render {
 namespace {

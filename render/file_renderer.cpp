@@ -1,4 +1,4 @@
-#include "file_renderer.h"
+#include "render/file_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio_file.h"
-#include "plugin_host.h"
-#include "progress_bar.h"
+#include "render/audio_file.h"
+#include "host/plugin_host.h"
+#include "render/progress_bar.h"
 
 namespace render {
 

@@ -1,12 +1,12 @@
-#include "options.h"
+#include "render/options.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-#include "failure.h"
-#include "plugin_path.h"
+#include "render/failure.h"
+#include "render/plugin_path.h"
 
 namespace render {
 namespace {

@@ -1,4 +1,4 @@
-#include "pending_output.h"
+#include "render/pending_output.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "failure.h"
+#include "render/failure.h"
 
 namespace render {
 namespace {

@@ -1,4 +1,4 @@
-#include "render_command.h"
+#include "render/render_command.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <iostream>
 #include <optional>
 
-#include "audio_file.h"
-#include "failure.h"
-#include "file_renderer.h"
-#include "parameter_settings.h"
-#include "pending_output.h"
-#include "plugin_host.h"
-#include "progress_bar.h"
+#include "render/audio_file.h"
+#include "render/failure.h"
+#include "render/file_renderer.h"
+#include "render/parameter_settings.h"
+#include "render/pending_output.h"
+#include "host/plugin_host.h"
+#include "render/progress_bar.h"
 
 namespace render {
 namespace {

@@ -4,23 +4,21 @@
 #include <climits>
 #include <cmath>
 
-#include "adelay.h"
-#include "aeff_gui_editor.h"
-#include "derived_values.h"
-#include "parameter_index.h"
+#include "shell/adelay.h"
+#include "shell/derived_values.h"
+#include "shell/parameter_index.h"
 
 namespace kelvara {
 
 void ADelay::prepareBlock() {
   const float drive = fDrive, boost = fBoost, volume = fVolume, bias = fBias, noise = fNoise,
               analogDrift = fAnalogDrift;
-  outputGain = finiteOrClamped([](float v) { return 8.0f * (v * v * v); }, volume);
+  outputGain = finiteOrClamped(outputGainFor, volume);
   driveGain = finiteOrClamped(driveGainFor, drive, boost);
   // Drive at -0.05 makes the drive gain exactly 0, and the noise gain infinite.
-  noiseGain = finiteOrClamped(
-      [](float n, float d, float b) { return n * n / driveGainFor(d, b); }, noise, drive, boost);
-  driftGain = finiteOrClamped([](float v) { return v * v * v; }, analogDrift);
-  const float asymmetry = finiteOrClamped([](float v) { return 30.0f * v * v + 2.0f; }, bias);
+  noiseGain = finiteOrClamped(noiseGainFor, noise, drive, boost);
+  driftGain = finiteOrClamped(driftGainFor, analogDrift);
+  const float asymmetry = finiteOrClamped(asymmetryFor, bias);
 
   updateOversampling();
   const double rate = sampleRate;
@@ -124,9 +122,9 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
   prepareBlock();
   clearRunawayState();
   const double gain = outputGain;
+  // The clip indicator is a working value of the block that starts lit; the
+  // editor sees where the block left it.
   float indicator = 1.0f;
-  auto* guiEditor = static_cast<vst::AEffGUIEditor*>(editor);
-  if (guiEditor) guiEditor->setKnobMode(2);
 
   for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
     // A ±1e-20 square wave at half the sample rate keeps silent histories
@@ -177,10 +175,10 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
     }
 
-    if (guiEditor) guiEditor->setParameter(kClipIndicator, indicator);
     outputs[0][i] = static_cast<float>(yL);
     outputs[1][i] = static_cast<float>(yR);
   }
+  if (sampleFrames > 0) clipIndicatorValue.store(indicator, std::memory_order_relaxed);
 }
 
 }  // namespace kelvara

@@ -1,4 +1,4 @@
-#include "audio_effect.h"
+#include "vst/audio_effect.h"
 
 #include <cmath>
 #include <cstdio>

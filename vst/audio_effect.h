@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "aeffeditor.h"
-#include "relaxed.h"
-#include "vst_abi.h"
+#include "vst/aeffeditor.h"
+#include "vst/relaxed.h"
+#include "vst/vst_abi.h"
 
 namespace vst {
 

@@ -1,4 +1,4 @@
-#include "audio_effect_x.h"
+#include "vst/audio_effect_x.h"
 
 namespace vst {
 namespace {

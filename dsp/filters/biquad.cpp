@@ -1,9 +1,9 @@
-#include "filters/biquad.h"
+#include "dsp/filters/biquad.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

@@ -1,9 +1,9 @@
-#include "filters/dc_blocker.h"
+#include "dsp/filters/dc_blocker.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

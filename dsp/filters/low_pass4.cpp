@@ -1,8 +1,8 @@
-#include "filters/low_pass4.h"
+#include "dsp/filters/low_pass4.h"
 
 #include <cmath>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

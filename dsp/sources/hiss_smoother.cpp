@@ -1,9 +1,9 @@
-#include "sources/hiss_smoother.h"
+#include "dsp/sources/hiss_smoother.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

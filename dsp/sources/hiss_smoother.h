@@ -1,7 +1,7 @@
 // Hiss: the generator's white noise through a one-pole low-pass at 10 kHz.
 #pragma once
 
-#include "sources/generator_state.h"
+#include "dsp/sources/generator_state.h"
 
 namespace kelvara {
 

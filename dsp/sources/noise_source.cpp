@@ -1,6 +1,6 @@
-#include "sources/noise_source.h"
+#include "dsp/sources/noise_source.h"
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

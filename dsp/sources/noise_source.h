@@ -2,8 +2,8 @@
 // second-order sections), giving a slow random wander below about 0.5 Hz.
 #pragma once
 
-#include "sources/drift_coefficients.h"
-#include "sources/generator_state.h"
+#include "dsp/sources/drift_coefficients.h"
+#include "dsp/sources/generator_state.h"
 
 namespace kelvara {
 

@@ -1,6 +1,6 @@
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
-#include "valve/anti_alias_table.h"
+#include "dsp/valve/anti_alias_table.h"
 
 namespace kelvara {
 

@@ -1,10 +1,10 @@
-#include "valve/anti_alias_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 

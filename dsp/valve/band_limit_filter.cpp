@@ -1,6 +1,6 @@
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
-#include "filters/runaway_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "valve/anti_alias_filter.h"
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "stereo_block.h"
+#include "tests/audio/stereo_block.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "filters/biquad.h"
-#include "filters/dc_blocker.h"
-#include "filters/low_pass4.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
+#include "dsp/filters/low_pass4.h"
 
 namespace kelvara {
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <numbers>
 
-#include "plugin_host.h"
-#include "sound_files.h"
-#include "tool_runner.h"
+#include "host/plugin_host.h"
+#include "tests/render/sound_files.h"
+#include "tests/render/tool_runner.h"
 
 namespace render_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool_runner.h"
+#include "tests/render/tool_runner.h"
 
 #include <fcntl.h>
 #include <pty.h>

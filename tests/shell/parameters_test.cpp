@@ -8,8 +8,8 @@
 #include <string>
 #include <tuple>
 
-#include "plugin_host.h"
-#include "units.h"
+#include "host/plugin_host.h"
+#include "tests/support/units.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sources/hiss_smoother.h"
+#include "dsp/sources/hiss_smoother.h"
 
 #include <gtest/gtest.h>
 

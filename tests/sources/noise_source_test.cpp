@@ -1,4 +1,4 @@
-#include "sources/noise_source.h"
+#include "dsp/sources/noise_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "valve/anti_alias_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
 
 #include <gtest/gtest.h>
 

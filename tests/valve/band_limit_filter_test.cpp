@@ -1,4 +1,4 @@
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
 namespace {
