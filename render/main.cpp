@@ -8,9 +8,11 @@
 #include "options.h"
 #include "plugin_host.h"
 #include "render_command.h"
+#include "signal_cleanup.h"
 #include "snapshot_command.h"
 
 int main(int argc, char** argv) {
+  render::installSignalCleanup();
   render::Options options;
   try {
     options = render::parseOptions(argc, argv);
