@@ -141,12 +141,12 @@ AudioReader::~AudioReader() {
 std::optional<sf_count_t> AudioReader::declaredFrames() const {
   // libsndfile trims its frame count to the bytes present in these formats.
   const int major = info_.format & SF_FORMAT_TYPEMASK;
-  const sf_count_t frameBytes = static_cast<sf_count_t>(bytesPerSample(info_.format)) * info_.channels;
+  const sf_count_t frameBytes =
+      static_cast<sf_count_t>(bytesPerSample(info_.format)) * info_.channels;
   std::optional<sf_count_t> dataBytes;
   if (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) {
     dataBytes = chunkSize(file_, "data");
-    // Streaming writers leave 0 or all ones (so does RF64, which keeps the
-    // size elsewhere): no size declared.
+    // Streaming writers leave 0 or all ones there: no size declared.
     if (dataBytes && (*dataBytes == 0 || *dataBytes == 0xFFFFFFFF)) return {};
   } else if (major == SF_FORMAT_RF64) {
     dataBytes = rf64DataSize(file_);

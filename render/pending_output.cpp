@@ -53,7 +53,9 @@ std::string followLinks(const std::string& path) {
       current = target;
     } else {
       const auto slash = current.rfind('/');
-      current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
+      const std::string folder =
+          slash == std::string::npos ? std::string() : current.substr(0, slash + 1);
+      current = folder + target;
     }
   }
   failWrite(path, ELOOP);

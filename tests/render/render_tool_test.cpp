@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <optional>
 
@@ -405,8 +405,8 @@ TEST(RenderTool, OutputTheUserMayNotWriteIsRefusedAsTheShellRefusesIt) {
     const ToolRun run = runTool({dir.path("in.wav"), output}, limits);
     if (c.refused) {
       EXPECT_NE(run.exitCode, 0);
-      EXPECT_EQ(run.err, "kelvara-render: cannot write output '" + output +
-                             "': Permission denied\n");
+      EXPECT_EQ(run.err,
+                "kelvara-render: cannot write output '" + output + "': Permission denied\n");
       std::ifstream previous(dir.path("out.wav"));
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(previous), {}), "previous render");
     } else {
@@ -575,8 +575,7 @@ TEST(RenderTool, SummaryCountsNonFiniteSamplesAndCallsThemClipped) {
   // 4410 frames: the plug-in breaks frames 0, 1000, ..., 4000, both channels.
   const Case cases[] = {
       {"clean input", {}, "peak in -", 10},
-      {"input with NaN and infinity", {2 * 1500, 2 * 2500 + 1},
-       "peak in not finite, ", 12},
+      {"input with NaN and infinity", {2 * 1500, 2 * 2500 + 1}, "peak in not finite, ", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,10 +41,17 @@ std::string temporaryFile() {
     // Without this the kernel kills the writer; ignored, its write fails with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
   }
+  // Whatever this process was started with (a background job ignores SIGINT),
+  // the program starts as from an interactive shell unless asked otherwise.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int sig : limits.ignoredSignals) std::signal(sig, SIG_IGN);
   if (limits.as) {
-    if (setgroups(0, nullptr) != 0 || setresgid(limits.as->gid, limits.as->gid, limits.as->gid) != 0 ||
-        setresuid(limits.as->uid, limits.as->uid, limits.as->uid) != 0) {
+    const Identity& id = *limits.as;
+    if (setgroups(0, nullptr) != 0 || setresgid(id.gid, id.gid, id.gid) != 0 ||
+        setresuid(id.uid, id.uid, id.uid) != 0) {
       _exit(126);
     }
   }
