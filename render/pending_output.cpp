@@ -79,14 +79,21 @@ PendingOutput::PendingOutput(const std::string& path) : path_(path), target_(fol
   std::string pattern = target_ + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  SignalsHeld held;
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) failWrite(path, errno);
-  temporaryPath_ = name.data();
-  if (!removeOnSignal(temporaryPath_.c_str())) {
-    discard();
-    failWrite(path, ENAMETOOLONG);
+  int error = 0;
+  {
+    SignalsHeld held;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      error = errno;
+    } else if (!removeOnSignal(name.data())) {
+      ::unlink(name.data());
+      ::close(fd_);
+      fd_ = -1;
+      error = ENAMETOOLONG;
+    }
   }
+  if (error != 0) failWrite(path, error);
+  temporaryPath_ = name.data();
 }
 
 PendingOutput::~PendingOutput() {

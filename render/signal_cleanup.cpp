@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,11 +13,16 @@ namespace {
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Written only while no cleaned signal can reach this thread; a handler on a
-// plug-in's thread reads the path only after seeing it armed.
+// Who may touch the registration: nobody, the main thread inside SignalsHeld,
+// or a handler that is ending the program. A handler on another thread that
+// finds the main thread inside hands the signal over to it.
+enum Owner : int { kFree, kMainThread, kDyingHandler };
+std::atomic<int> gOwner{kFree};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler uses gOwner");
+
+pthread_t gMainThread;
 char gPath[PATH_MAX];
-std::atomic<bool> gArmed{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads gArmed");
+bool gArmed = false;
 
 sigset_t cleanedSignals() {
   sigset_t set;
@@ -27,7 +33,13 @@ sigset_t cleanedSignals() {
 
 // Only async-signal-safe calls from here on.
 void removeAndDie(int sig) {
-  if (gArmed.load(std::memory_order_acquire)) ::unlink(gPath);
+  int expected = kFree;
+  if (!gOwner.compare_exchange_strong(expected, kDyingHandler)) {
+    // Blocked there, it arrives once the main thread is done.
+    if (expected == kMainThread) ::pthread_kill(gMainThread, sig);
+    return;  // or another handler is already ending the program
+  }
+  if (gArmed) ::unlink(gPath);
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
@@ -43,6 +55,7 @@ void removeAndDie(int sig) {
 }  // namespace
 
 void installSignalCleanup() {
+  gMainThread = ::pthread_self();
   struct sigaction action {};
   action.sa_handler = removeAndDie;
   action.sa_mask = cleanedSignals();
@@ -56,19 +69,26 @@ void installSignalCleanup() {
 SignalsHeld::SignalsHeld() {
   const sigset_t set = cleanedSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  // Fails only while a handler on another thread ends the program.
+  for (int expected = kFree; !gOwner.compare_exchange_weak(expected, kMainThread);
+       expected = kFree) {
+    ::sched_yield();
+  }
 }
 
-SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  gOwner.store(kFree);
+  ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 bool removeOnSignal(const char* path) {
   const std::size_t length = std::strlen(path);
   if (length >= sizeof gPath) return false;
-  gArmed.store(false, std::memory_order_release);
   std::memcpy(gPath, path, length + 1);
-  gArmed.store(true, std::memory_order_release);
+  gArmed = true;
   return true;
 }
 
-void keepOnSignal() { gArmed.store(false, std::memory_order_release); }
+void keepOnSignal() { gArmed = false; }
 
 }  // namespace render

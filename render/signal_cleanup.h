@@ -10,12 +10,14 @@ namespace render {
 
 // Installs the handler for SIGINT, SIGTERM and SIGHUP; a signal ignored at
 // start (nohup, background jobs without job control) stays ignored. Called
-// first thing in main, before the plug-in loads.
+// first thing in main, before the plug-in loads; the other calls below come
+// from the same thread.
 void installSignalCleanup();
 
-// Holds SIGINT, SIGTERM and SIGHUP back in this thread while a file is being
-// created, renamed or removed together with its registration, so no signal
-// falls between the two. A signal held back arrives on destruction.
+// While a file is created, renamed or removed together with its registration,
+// holds those signals back so none falls between the two: blocked in this
+// thread, and passed on to it from any other thread (a plug-in's) they reach.
+// A signal held back arrives on destruction. Not nested.
 class SignalsHeld {
  public:
   SignalsHeld();
