@@ -8,9 +8,11 @@
 #include "render/options.h"
 #include "host/plugin_host.h"
 #include "render/render_command.h"
+#include "render/signal_cleanup.h"
 #include "render/snapshot_command.h"
 
 int main(int argc, char** argv) {
+  render::installSignalCleanup();
   render::Options options;
   try {
     options = render::parseOptions(argc, argv);
