@@ -65,11 +65,17 @@ class ValveStage {
   static StereoSample processOversampledStereo(ValveStage& first, double xFirst,
                                                ValveStage& second, double xSecond);
   double processAtHostRate(double x);
-  // Sub-steps per host sample at a factor: 1, the factor itself, or 2 for the
-  // factors without a coefficient set of their own.
-  static std::int32_t subStepsFor(std::int32_t factor);
+
+  // One host sample at the effective factor, chosen by configure.
+  using Step = double (ValveStage::*)(double);
+  using StereoStep = StereoSample (*)(ValveStage&, double, ValveStage&, double);
+  static Step stepFor(std::int32_t subSteps);
+  static StereoStep stereoStepFor(std::int32_t subSteps);
 
   std::int32_t factor = 2;
+  std::int32_t subSteps = 2;  // effectiveFactor(factor)
+  Step step;
+  StereoStep stereoStep;
   double asymmetry = 9.5;
   double driveGain = 1.25;
   double drift = 0.0;
