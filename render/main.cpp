@@ -2,11 +2,11 @@
 // audio files.
 #include <iostream>
 
+#include "host/plugin_host.h"
 #include "render/demo_signal.h"
 #include "render/failure.h"
 #include "render/info.h"
 #include "render/options.h"
-#include "host/plugin_host.h"
 #include "render/render_command.h"
 #include "render/signal_cleanup.h"
 #include "render/snapshot_command.h"
