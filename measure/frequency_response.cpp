@@ -64,7 +64,7 @@ FrequencyResponse measureFrequencyResponse(PluginProbe& probe, double levelDbfs)
 
   // Half a period to let the plug-in settle, then one whole period to analyse.
   const std::size_t settle = n / 2;
-  std::vector<float> signal(settle + n);
+  std::vector<float> signal(settle + n + kTailFrames);
   for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = period[(i + n - settle) % n];
   const std::vector<double> out = probe.run(signal);
 

@@ -14,7 +14,8 @@ LineSpectrum toneResponse(PluginProbe& probe, double toneHz, double levelDbfs, s
   bin = oddBinNear(toneHz, n, rate);
   // A quarter frame lets the plug-in's DC blockers and drive settle.
   const std::size_t settle = n / 4;
-  const std::vector<double> y = probe.run(binSine(dbToAmplitude(levelDbfs), bin, n, settle + n));
+  const std::vector<double> y =
+      probe.run(binSine(dbToAmplitude(levelDbfs), bin, n, settle + n + kTailFrames));
   return LineSpectrum(std::span<const double>(y).subspan(settle, n), rate);
 }
 

@@ -2,11 +2,18 @@
 // mono track into it, and hands back what comes out.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "plugin_host.h"
 
 namespace measure {
+
+// Frames a measurement plays on after the part it analyses. A plug-in whose
+// real delay is shorter than the one it reports (a bypass path, say) answers
+// the last frames early; with this much more signal they still answer signal,
+// not the silence the probe feeds after it.
+inline constexpr std::size_t kTailFrames = 1024;
 
 class PluginProbe {
  public:

@@ -45,7 +45,7 @@ StaticCurve staticCurve(PluginProbe& probe, std::size_t period, double amplitude
   StaticCurve curve;
   curve.amplitude = amplitude;
   const std::size_t settle = kSettlePeriods * period;
-  const std::size_t length = settle + 2 * period;
+  const std::size_t length = settle + 2 * period + kTailFrames;
   const auto phaseOf = [&](double n) {
     return 2.0 * std::numbers::pi * n / static_cast<double>(period);
   };
@@ -107,16 +107,14 @@ TransferCurve measureTransferCurve(PluginProbe& probe, double lowDbfs, double hi
   std::vector<double> levels;
   for (double db = lowDbfs; db <= highDbfs + 1e-9; db += stepDb) levels.push_back(db);
   const std::size_t stepLength = (kSettlePeriods + kMeasuredPeriods) * period;
-  std::vector<float> x(levels.size() * stepLength);
+  std::vector<float> x(levels.size() * stepLength + kTailFrames);
   std::vector<double> unit(period);
   for (std::size_t n = 0; n < period; ++n) {
     unit[n] = std::sin(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(period));
   }
-  for (std::size_t s = 0; s < levels.size(); ++s) {
-    const double a = dbToAmplitude(levels[s]);
-    for (std::size_t n = 0; n < stepLength; ++n) {
-      x[s * stepLength + n] = static_cast<float>(a * unit[n % period]);
-    }
+  for (std::size_t n = 0; n < x.size(); ++n) {
+    const double a = dbToAmplitude(levels[std::min(n / stepLength, levels.size() - 1)]);
+    x[n] = static_cast<float>(a * unit[n % period]);
   }
   const std::vector<double> y = probe.run(x);
 

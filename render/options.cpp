@@ -136,6 +136,10 @@ Options parseOptions(int argc, const char* const* argv) {
     }
   }
 
+  if (!measureOnly.empty() && options.command != Command::Measure &&
+      options.command != Command::Help) {
+    throw Failure(measureOnly + " is only for --measure");
+  }
   switch (options.command) {
     case Command::Render:
       if (files.size() != 2) {
@@ -153,10 +157,7 @@ Options parseOptions(int argc, const char* const* argv) {
       break;
     case Command::Help: break;
   }
-  if (!measureOnly.empty() && options.command != Command::Measure &&
-      options.command != Command::Help) {
-    throw Failure(measureOnly + " is only for --measure");
-  }
+
   if (options.pluginPath.empty()) options.pluginPath = defaultPluginPath();
   return options;
 }
