@@ -28,10 +28,10 @@ struct Box {
 };
 
 // The page's 2 × 2 panels, with room for titles, labels and the caption.
-constexpr Box kResponseBox{0.055, 0.475, 0.575, 0.895};
-constexpr Box kTransferBox{0.56, 0.98, 0.575, 0.895};
-constexpr Box kHarmonicsBox{0.055, 0.475, 0.13, 0.45};
-constexpr Box kAliasingBox{0.56, 0.98, 0.13, 0.45};
+constexpr Box kResponseBox{0.055, 0.475, 0.575, 0.875};
+constexpr Box kTransferBox{0.56, 0.98, 0.575, 0.875};
+constexpr Box kHarmonicsBox{0.055, 0.475, 0.13, 0.43};
+constexpr Box kAliasingBox{0.56, 0.98, 0.13, 0.43};
 
 std::string text(const char* pattern, double a, double b = 0.0, double c = 0.0) {
   char buffer[256];
@@ -96,13 +96,15 @@ void axes(const Box& box, double x0, double x1, double y0, double y1, const char
   plwidth(1.0);
 }
 
-void labels(const char* x, const char* y, const std::string& title) {
+// The panel's axis labels, its title and under the title a line of figures.
+void labels(const char* x, const char* y, const std::string& title, const std::string& figures) {
   plcol0(kBlack);
   plschr(0.0, kTextSize);
   plmtex("b", 2.8, 0.5, 0.5, x);
   plmtex("l", 4.3, 0.5, 0.5, y);
+  plmtex("t", 0.7, 0.5, 0.5, figures.c_str());
   plschr(0.0, kTitleSize);
-  plmtex("t", 1.0, 0.5, 0.5, title.c_str());
+  plmtex("t", 1.9, 0.5, 0.5, title.c_str());
   plschr(0.0, kTextSize);
 }
 
@@ -151,15 +153,14 @@ void drawResponse(const FrequencyResponse& r, double rate) {
   }
   curve(x, y, kBlue, 2.5);
   labels("frequency (Hz)", "gain (dB)",
-         text("Frequency response at %.0f dBFS (multitone)", r.levelDbfs));
-  plcol0(kGrey);
-  plmtex("b", -1.5, 0.03, 0.0,
-         text("impulse peak %+.1f samples after latency compensation", r.residualDelay).c_str());
+         text("Frequency response at %.0f dBFS (multitone)", r.levelDbfs),
+         text("impulse peak %+.1f samples after latency compensation", r.residualDelay));
 }
 
 void drawStaticInset(const StaticCurve& s) {
+  // Lower right: high input at low output, where a level curve rarely goes.
   const Box inset{kTransferBox.right - 0.14, kTransferBox.right - 0.02,
-                  kTransferBox.bottom + 0.085, kTransferBox.bottom + 0.195};
+                  kTransferBox.bottom + 0.07, kTransferBox.bottom + 0.17};
   plschr(0.0, kSmallTextSize);
   if (!s.memoryless) {
     plvpor(inset.left, inset.right, inset.bottom, inset.top);
@@ -167,7 +168,7 @@ void drawStaticInset(const StaticCurve& s) {
     plcol0(kGrey);
     plptex(0.5, 0.6, 1.0, 0.0, 0.5, "no static curve:");
     plptex(0.5, 0.4, 1.0, 0.0, 0.5,
-           text("halves differ by %.0f %%", 100.0 * s.hysteresis).c_str());
+           text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
     plschr(0.0, kTextSize);
     return;
   }
@@ -214,7 +215,9 @@ void drawTransfer(const TransferCurve& t) {
   curve(x, peak, kOrange, 2.0, 3);
   curve(x, fundamental, kBlue, 2.5);
   labels("input level (dBFS, sine peak)", "output level (dBFS)",
-         text("Transfer curve, %.0f Hz sine", t.toneHz));
+         text("Transfer curve, %.0f Hz sine", t.toneHz),
+         t.staticCurve.memoryless ? "inset: instantaneous output over one slow period"
+                                  : "the plug-in has memory: no static curve");
   plcol0(kBlue);
   plmtex("t", -1.5, 0.03, 0.0, "fundamental out");
   plcol0(kOrange);
@@ -226,7 +229,7 @@ void drawTransfer(const TransferCurve& t) {
 
 void drawHarmonics(const HarmonicAnalysis& h, double rate) {
   const auto first = static_cast<std::size_t>(std::ceil(10.0 / h.binHz));
-  const double y0 = spectrumBottom(h.spectrumDb, first), y1 = 10.0;
+  const double y0 = spectrumBottom(h.spectrumDb, first), y1 = 20.0;
   plslabelfunc(frequencyLabel, nullptr);
   axes(kHarmonicsBox, std::log10(10.0), std::log10(rate / 2), y0, y1, "ghl", "bcnlost", "g",
        "bcnstv", 0.0, 20.0);
@@ -245,18 +248,16 @@ void drawHarmonics(const HarmonicAnalysis& h, double rate) {
            text("%.0f", hx.order).c_str());
   }
   labels("frequency (Hz)", "level (dB re fundamental)",
-         text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(h.toneHz), h.levelDbfs));
-  plcol0(kBlack);
-  plmtex("t", -1.5, 0.03, 0.0, text("THD+N %.1f dB (%.3g %%)", h.thdNDb,
-                                     100.0 * std::pow(10.0, h.thdNDb / 20.0)).c_str());
-  plmtex("t", -3.0, 0.03, 0.0, text("THD %.1f dB", h.thdDb).c_str());
+         text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(h.toneHz), h.levelDbfs),
+         text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
+              100.0 * std::pow(10.0, h.thdNDb / 20.0)));
   plcol0(kRed);
-  plmtex("t", -4.5, 0.03, 0.0, "red numbers: harmonic order");
+  plmtex("t", -1.5, 0.03, 0.0, "red numbers: harmonic order");
 }
 
 void drawAliasing(const AliasAnalysis& a, double rate) {
   const auto first = static_cast<std::size_t>(std::ceil(20.0 / a.binHz));
-  const double y0 = spectrumBottom(a.spectrumDb, first), y1 = 10.0;
+  const double y0 = spectrumBottom(a.spectrumDb, first), y1 = 20.0;
   const double nyquistKhz = rate / 2000.0;
   axes(kAliasingBox, 0.0, nyquistKhz, y0, y1, "g", "bcnst", "g", "bcnstv", 2.0, 20.0);
   std::vector<double> x, y;
@@ -274,16 +275,13 @@ void drawAliasing(const AliasAnalysis& a, double rate) {
            text("H%.0f", f.order).c_str());
   }
   labels("frequency (kHz, linear: folding mirrors at Nyquist)", "level (dB re fundamental)",
-         text("Aliasing of a %.0f Hz sine at %.0f dBFS", std::round(a.toneHz), a.levelDbfs));
-  plcol0(kBlack);
-  plmtex("t", -1.5, 0.03, 0.0,
-         text("strongest alias %.1f dB at %.2f kHz", a.strongestDb, a.strongestHz / 1000.0).c_str());
-  plcol0(kGrey);
-  plmtex("t", -3.0, 0.03, 0.0, explanation(a).c_str());
+         text("Aliasing of a %.0f Hz sine at %.0f dBFS", std::round(a.toneHz), a.levelDbfs),
+         text("strongest alias %.1f dB at %.2f kHz: ", a.strongestDb, a.strongestHz / 1000.0) +
+             explanation(a));
   plcol0(kGreen);
-  plmtex("t", -4.5, 0.03, 0.0, "green: harmonics");
+  plmtex("t", -1.5, 0.03, 0.0, "green: harmonics");
   plcol0(kRed);
-  plmtex("t", -6.0, 0.03, 0.0, "red: folded harmonics (aliases)");
+  plmtex("t", -1.5, 0.97, 1.0, "red: folded harmonics (aliases)");
 }
 
 void drawCaption(const Measurements& m) {
@@ -291,7 +289,7 @@ void drawCaption(const Measurements& m) {
   plwind(0.0, 1.0, 0.0, 1.0);
   plcol0(kBlack);
   plschr(0.0, kPageTitleSize);
-  plptex(0.5, 0.955, 1.0, 0.0, 0.5,
+  plptex(0.5, 0.96, 1.0, 0.0, 0.5,
          (m.conditions.product + ": what it does to a signal").c_str());
   plschr(0.0, kTextSize);
   plptex(0.5, 0.035, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());

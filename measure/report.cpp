@@ -40,17 +40,17 @@ void printTransfer(const TransferCurve& t, std::ostream& out) {
   const double levelDb = amplitudeToDb(s.amplitude);
   if (!s.memoryless) {
     out << format("static curve: none; over one period at %+.1f dBFS the rising and falling\n"
-                  "halves differ by %.1f %% of the output swing, so the output depends on more\n"
+                  "halves lie %.1f %% of the swings apart, so the output depends on more\n"
                   "than the instantaneous input (delay, filters, envelopes)\n",
                   levelDb, 100.0 * s.hysteresis);
     return;
   }
   out << format("static curve: one period at %+.1f dBFS, instantaneous output against input\n"
                 "(outputs paired with inputs %+.2f samples away, the fundamental's lag;\n"
-                "rising and falling halves within %.2f %% of the output swing)\n",
+                "rising and falling halves within %.2f %% of the swings)\n",
                 levelDb, s.alignment, 100.0 * s.hysteresis);
   out << "        in        out\n";
-  for (std::size_t i = 0; i < s.points.size(); i += 2) {
+  for (std::size_t i = 0; i < s.points.size(); i += 8) {
     out << format("  %+8.4f  %+9.4f\n", s.points[i].in, s.points[i].out);
   }
 }

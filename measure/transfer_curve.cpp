@@ -14,7 +14,7 @@ namespace {
 constexpr double kToneHz = 100.0;
 constexpr std::size_t kSettlePeriods = 5;
 constexpr std::size_t kMeasuredPeriods = 10;
-constexpr std::size_t kStaticPoints = 33;
+constexpr std::size_t kStaticPoints = 129;
 
 // The output at which one half period of the input (a monotonic run of
 // samples) passes through `in`, by linear interpolation.
@@ -28,6 +28,40 @@ std::optional<double> outputAt(double in, const std::vector<double>& x, const st
     }
   }
   return std::nullopt;
+}
+
+struct Run {
+  std::size_t first, last;  // sample indexes, both included
+};
+
+// Distance from point p to the segment a–b.
+double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// How far apart the two halves of the loop (input, output) lie: the largest
+// distance from a point of one half to the other half's path, with input and
+// output each scaled to their swing. Unlike the vertical gap this stays small
+// where a steep curve turns a tiny time shift into a large output difference.
+double loopWidth(const std::vector<double>& x, const std::vector<double>& y, Run a, Run b,
+                 double inSwing, double outSwing) {
+  const auto oneWay = [&](Run from, Run to) {
+    double widest = 0.0;
+    for (std::size_t i = from.first; i <= from.last; ++i) {
+      double nearest = 1e300;
+      for (std::size_t j = to.first; j < to.last; ++j) {
+        nearest = std::min(nearest, distanceToSegment(x[i] / inSwing, y[i] / outSwing, x[j] / inSwing,
+                                                      y[j] / outSwing, x[j + 1] / inSwing,
+                                                      y[j + 1] / outSwing));
+      }
+      widest = std::max(widest, nearest);
+    }
+    return widest;
+  };
+  return std::max(oneWay(a, b), oneWay(b, a));
 }
 
 // The phase of the fundamental of y over whole periods from first.
@@ -84,9 +118,9 @@ StaticCurve staticCurve(PluginProbe& probe, std::size_t period, double amplitude
     const auto falling = outputAt(in, x, y, crest, trough);
     const auto rising = outputAt(in, x, y, trough, nextCrest);
     if (!falling || !rising) continue;
-    curve.hysteresis = std::max(curve.hysteresis, std::fabs(*rising - *falling) / swing);
     points.push_back({in, 0.5 * (*rising + *falling)});
   }
+  curve.hysteresis = loopWidth(x, y, {crest, trough}, {trough, nextCrest}, 2.0 * reach, swing);
   curve.memoryless = curve.hysteresis < kHysteresisLimit;
   if (curve.memoryless) curve.points = std::move(points);
   return curve;

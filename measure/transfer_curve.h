@@ -21,8 +21,9 @@ struct StaticPoint {
 
 struct StaticCurve {
   double amplitude = 0.0;  // the input sine's peak, linear
-  // The largest gap between the rising and the falling half of the period,
-  // as a fraction of the output's peak-to-peak swing.
+  // How far apart the rising and the falling half of the period lie: the
+  // largest distance from a point of one to the path of the other, input and
+  // output each measured in units of their peak-to-peak swing.
   double hysteresis = 0.0;
   // How many samples the output's fundamental lagged the input by; each
   // output is paired with the input that far back. Zero when the lag was
