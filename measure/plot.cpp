@@ -11,6 +11,10 @@
 #include "report.h"
 #include "test_signals.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace measure {
 namespace {
 
@@ -70,7 +74,14 @@ class Page {
     const PLINT g[] = {255, 0, 215, 90, 30, 130, 110, 140};
     const PLINT b[] = {255, 0, 215, 200, 30, 0, 110, 60};
     plscmap0(r, g, b, static_cast<PLINT>(std::size(r)));
-    plinit();
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // plinit loads the device's module through libltdl and never frees its
+      // handle; once per process, it is not ours to report as a leak.
+      __lsan::ScopedDisabler driverModuleStays;
+#endif
+      plinit();
+    }
     pladv(0);
     plvpor(0.0, 1.0, 0.0, 1.0);
     plwind(0.0, 1.0, 0.0, 1.0);
@@ -202,6 +213,7 @@ void drawTransfer(const TransferCurve& t) {
     low = std::min({low, p.outDbfs, p.inDbfs});
     high = std::max({high, p.peakOutDbfs, p.inDbfs});
   }
+  low = std::max(low, -150.0);  // a silent output reads −400 dB
   const double x0 = t.levels.front().inDbfs, x1 = t.levels.back().inDbfs;
   const double y0 = floorTo(low - 3.0, 6.0), y1 = ceilTo(high + 3.0, 6.0);
   axes(kTransferBox, x0, x1, y0, y1, "g", "bcnst", "g", "bcnstv", 6.0, 12.0);
