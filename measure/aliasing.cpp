@@ -1,12 +1,12 @@
-#include "aliasing.h"
+#include "measure/aliasing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "harmonics.h"
-#include "line_spectrum.h"
-#include "test_signals.h"
-#include "window.h"
+#include "measure/harmonics.h"
+#include "measure/line_spectrum.h"
+#include "measure/test_signals.h"
+#include "measure/window.h"
 
 namespace measure {
 namespace {
@@ -42,10 +42,12 @@ AliasAnalysis measureAliasing(PluginProbe& probe, double toneHz, double levelDbf
   // Harmonics below Nyquist (the fundamental among them) are not aliases.
   std::vector<bool> excluded(bins, false);
   const auto lowest = static_cast<std::size_t>(std::ceil(kLowestHz / spectrum.binHz()));
-  for (std::size_t k = 0; k < std::min(std::max(lowest, kGuardBins + 1), bins); ++k) excluded[k] = true;
+  for (std::size_t k = 0; k < std::min(std::max(lowest, kGuardBins + 1), bins); ++k)
+    excluded[k] = true;
   for (std::size_t harmonic = bin; harmonic < bins; harmonic += bin) {
     const std::size_t first = harmonic > kGuardBins ? harmonic - kGuardBins : 0;
-    for (std::size_t k = first; k <= std::min(harmonic + kGuardBins, bins - 1); ++k) excluded[k] = true;
+    for (std::size_t k = first; k <= std::min(harmonic + kGuardBins, bins - 1); ++k)
+      excluded[k] = true;
   }
 
   std::size_t strongest = 0;
@@ -68,7 +70,8 @@ AliasAnalysis measureAliasing(PluginProbe& probe, double toneHz, double levelDbf
       if (static_cast<double>(bin) * order < static_cast<double>(n) / 2) continue;
       if (distance(foldedBin(bin, order, n), strongest) <= 1) result.explainedBy.push_back(order);
     }
-    std::nth_element(between.begin(), between.begin() + static_cast<std::ptrdiff_t>(between.size() / 2),
+    std::nth_element(between.begin(),
+                     between.begin() + static_cast<std::ptrdiff_t>(between.size() / 2),
                      between.end());
     result.noiseFloorDb = amplitudeToDb(between[between.size() / 2]) - fundamentalDb;
   }
@@ -76,8 +79,8 @@ AliasAnalysis measureAliasing(PluginProbe& probe, double toneHz, double levelDbf
   for (int order = 2; order <= kListedOrders; ++order) {
     const std::size_t k = foldedBin(bin, order, n);
     const bool folded = static_cast<double>(bin) * order >= static_cast<double>(n) / 2;
-    result.images.push_back({order, spectrum.hz(k),
-                             amplitudeToDb(spectrum.amplitude(k)) - fundamentalDb, folded});
+    result.images.push_back(
+        {order, spectrum.hz(k), amplitudeToDb(spectrum.amplitude(k)) - fundamentalDb, folded});
   }
   result.spectrumDb = spectrumRelativeDb(spectrum, fundamental);
   return result;

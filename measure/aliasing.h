@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugin_probe.h"
+#include "measure/plugin_probe.h"
 
 namespace measure {
 
@@ -25,7 +25,7 @@ struct AliasAnalysis {
   // Orders whose folded image lands on that line; empty when none up to
   // kHighestExplainingOrder does (noise or intermodulation).
   std::vector<int> explainedBy;
-  double noiseFloorDb = 0.0;  // the median bin between the lines, re the fundamental
+  double noiseFloorDb = 0.0;           // the median bin between the lines, re the fundamental
   std::vector<FoldedHarmonic> images;  // orders 2 … kListedOrders
   std::vector<double> spectrumDb;      // every bin re the fundamental, for the plot
   double binHz = 0.0;

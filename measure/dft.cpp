@@ -1,4 +1,4 @@
-#include "dft.h"
+#include "measure/dft.h"
 
 #include <fftw3.h>
 
@@ -22,8 +22,8 @@ std::vector<std::complex<double>> realDft(std::span<const double> samples) {
   // FFTW may overwrite its input while planning; plan on our own copy.
   std::vector<double> in(samples.begin(), samples.end());
   std::vector<std::complex<double>> out(n / 2 + 1);
-  Plan plan(fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(), asFftw(out.data()),
-                                 FFTW_ESTIMATE));
+  Plan plan(
+      fftw_plan_dft_r2c_1d(static_cast<int>(n), in.data(), asFftw(out.data()), FFTW_ESTIMATE));
   std::copy(samples.begin(), samples.end(), in.begin());
   fftw_execute(plan.get());
   return out;
@@ -33,8 +33,8 @@ std::vector<double> inverseRealDft(std::span<const std::complex<double>> bins, s
   // The complex-to-real transform destroys its input.
   std::vector<std::complex<double>> in(size / 2 + 1);
   std::vector<double> out(size);
-  Plan plan(fftw_plan_dft_c2r_1d(static_cast<int>(size), asFftw(in.data()), out.data(),
-                                 FFTW_ESTIMATE));
+  Plan plan(
+      fftw_plan_dft_c2r_1d(static_cast<int>(size), asFftw(in.data()), out.data(), FFTW_ESTIMATE));
   std::copy_n(bins.begin(), std::min(bins.size(), in.size()), in.begin());
   fftw_execute(plan.get());
   for (double& x : out) x /= static_cast<double>(size);

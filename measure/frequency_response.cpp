@@ -1,11 +1,11 @@
-#include "frequency_response.h"
+#include "measure/frequency_response.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "dft.h"
-#include "test_signals.h"
+#include "measure/dft.h"
+#include "measure/test_signals.h"
 
 namespace measure {
 namespace {
@@ -21,11 +21,11 @@ std::vector<std::size_t> excitedBins(std::size_t frameSize, double rate, double 
   const double binHz = rate / static_cast<double>(frameSize);
   // Reach a little beyond both ends so the outer points have lines around them.
   const double first = lowHz / std::pow(2.0, 1.0 / kPointsPerOctave) / binHz;
-  const double last = std::min(highHz * std::pow(2.0, 1.0 / (2.0 * kPointsPerOctave)),
-                               0.49 * rate) / binHz;
+  const double last =
+      std::min(highHz * std::pow(2.0, 1.0 / (2.0 * kPointsPerOctave)), 0.49 * rate) / binHz;
   std::vector<std::size_t> bins;
-  for (auto k = static_cast<std::size_t>(std::ceil(first)) | 1u;
-       static_cast<double>(k) <= last; k += 2) {
+  for (auto k = static_cast<std::size_t>(std::ceil(first)) | 1u; static_cast<double>(k) <= last;
+       k += 2) {
     bins.push_back(k);
   }
   return bins;
@@ -42,9 +42,10 @@ double gainDbAround(double hz, const std::vector<ResponsePoint>& lines) {
     }
   }
   if (count > 0) return 10.0 * std::log10(sum / count);
-  const auto nearest = std::min_element(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
-    return std::fabs(std::log(a.hz / hz)) < std::fabs(std::log(b.hz / hz));
-  });
+  const auto nearest =
+      std::min_element(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+        return std::fabs(std::log(a.hz / hz)) < std::fabs(std::log(b.hz / hz));
+      });
   return nearest->gainDb;
 }
 
@@ -60,7 +61,8 @@ FrequencyResponse measureFrequencyResponse(PluginProbe& probe, double levelDbfs)
 
   const std::vector<std::size_t> bins = excitedBins(n, rate, result.lowHz, result.highHz);
   result.lines = bins.size();
-  const std::vector<float> period = multitonePeriod(bins, n, dbToAmplitude(levelDbfs) / std::sqrt(2.0));
+  const std::vector<float> period =
+      multitonePeriod(bins, n, dbToAmplitude(levelDbfs) / std::sqrt(2.0));
 
   // Half a period to let the plug-in settle, then one whole period to analyse.
   const std::size_t settle = n / 2;
@@ -104,8 +106,8 @@ FrequencyResponse measureFrequencyResponse(PluginProbe& probe, double levelDbfs)
   const double after = std::fabs(impulse[(peak + 1) % n]);
   const double curvature = before - 2.0 * peakValue + after;
   const double fraction = curvature < 0.0 ? 0.5 * (before - after) / curvature : 0.0;
-  const double whole = peak < n / 2 ? static_cast<double>(peak)
-                                    : static_cast<double>(peak) - static_cast<double>(n);
+  const double whole =
+      peak < n / 2 ? static_cast<double>(peak) : static_cast<double>(peak) - static_cast<double>(n);
   result.residualDelay = whole + fraction;
   return result;
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugin_probe.h"
+#include "measure/plugin_probe.h"
 
 namespace measure {
 
@@ -14,11 +14,11 @@ struct ResponsePoint {
 };
 
 struct FrequencyResponse {
-  double levelDbfs = 0.0;   // the multitone's RMS equals a sine's at this peak level
-  std::size_t lines = 0;    // excited bins
-  double lowHz = 0.0;       // the first and last point
+  double levelDbfs = 0.0;  // the multitone's RMS equals a sine's at this peak level
+  std::size_t lines = 0;   // excited bins
+  double lowHz = 0.0;      // the first and last point
   double highHz = 0.0;
-  std::vector<ResponsePoint> points;  // sixth-octave steps from lowHz to highHz
+  std::vector<ResponsePoint> points;     // sixth-octave steps from lowHz to highHz
   std::vector<ResponsePoint> lineGains;  // every excited line, for the plot
   // Where the impulse response peaks, in samples after the reported latency
   // was taken off: 0 for a plug-in whose report is right.

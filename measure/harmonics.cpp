@@ -1,10 +1,10 @@
-#include "harmonics.h"
+#include "measure/harmonics.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "test_signals.h"
-#include "window.h"
+#include "measure/test_signals.h"
+#include "measure/window.h"
 
 namespace measure {
 

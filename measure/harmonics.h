@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "line_spectrum.h"
-#include "plugin_probe.h"
+#include "measure/line_spectrum.h"
+#include "measure/plugin_probe.h"
 
 namespace measure {
 
 struct Harmonic {
-  int order;        // 2 … 10
+  int order;  // 2 … 10
   double hz;
-  double levelDb;   // relative to the fundamental; meaningful only below Nyquist
+  double levelDb;  // relative to the fundamental; meaningful only below Nyquist
   bool belowNyquist;
 };
 
@@ -20,8 +20,8 @@ struct HarmonicAnalysis {
   double levelDbfs = 0.0;        // the input sine's peak level
   double fundamentalDbfs = 0.0;  // the output fundamental's peak level
   std::vector<Harmonic> harmonics;
-  double thdDb = 0.0;    // H2 … H10 below Nyquist, power sum, re the fundamental
-  double thdNDb = 0.0;   // everything but the fundamental within the THD+N band
+  double thdDb = 0.0;   // H2 … H10 below Nyquist, power sum, re the fundamental
+  double thdNDb = 0.0;  // everything but the fundamental within the THD+N band
   double bandLowHz = 0.0;
   double bandHighHz = 0.0;
   std::vector<double> spectrumDb;  // every bin re the fundamental, for the plot

@@ -1,11 +1,11 @@
-#include "line_spectrum.h"
+#include "measure/line_spectrum.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "dft.h"
-#include "window.h"
+#include "measure/dft.h"
+#include "measure/window.h"
 
 namespace measure {
 

@@ -33,8 +33,8 @@ class LineSpectrum {
  private:
   std::size_t frameSize_;
   double rate_;
-  double windowSum_;        // Σ w: the gain of a bin-centred line
-  double windowSquareSum_;  // Σ w²: the gain for power spread over bins
+  double windowSum_;           // Σ w: the gain of a bin-centred line
+  double windowSquareSum_;     // Σ w²: the gain for power spread over bins
   std::vector<double> power_;  // |X[k]|²
 };
 

@@ -1,6 +1,6 @@
-#include "measurements.h"
+#include "measure/measurements.h"
 
-#include "plugin_probe.h"
+#include "measure/plugin_probe.h"
 
 namespace measure {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "aliasing.h"
-#include "frequency_response.h"
-#include "harmonics.h"
-#include "plugin_conditions.h"
-#include "transfer_curve.h"
+#include "measure/aliasing.h"
+#include "measure/frequency_response.h"
+#include "measure/harmonics.h"
+#include "measure/plugin_conditions.h"
+#include "measure/transfer_curve.h"
 
 namespace measure {
 

@@ -1,4 +1,4 @@
-#include "plot.h"
+#include "measure/plot.h"
 
 #include <plplot.h>
 
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "report.h"
-#include "test_signals.h"
+#include "measure/report.h"
+#include "measure/test_signals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -119,8 +119,8 @@ void labels(const char* x, const char* y, const std::string& title, const std::s
   plschr(0.0, kTextSize);
 }
 
-void curve(const std::vector<double>& x, const std::vector<double>& y, PLINT colour,
-           double width, PLINT style = 1) {
+void curve(const std::vector<double>& x, const std::vector<double>& y, PLINT colour, double width,
+           PLINT style = 1) {
   plcol0(colour);
   plwidth(width);
   pllsty(style);
@@ -170,16 +170,15 @@ void drawResponse(const FrequencyResponse& r, double rate) {
 
 void drawStaticInset(const StaticCurve& s) {
   // Lower right: high input at low output, where a level curve rarely goes.
-  const Box inset{kTransferBox.right - 0.14, kTransferBox.right - 0.02,
-                  kTransferBox.bottom + 0.07, kTransferBox.bottom + 0.17};
+  const Box inset{kTransferBox.right - 0.14, kTransferBox.right - 0.02, kTransferBox.bottom + 0.07,
+                  kTransferBox.bottom + 0.17};
   plschr(0.0, kSmallTextSize);
   if (!s.memoryless) {
     plvpor(inset.left, inset.right, inset.bottom, inset.top);
     plwind(0.0, 1.0, 0.0, 1.0);
     plcol0(kGrey);
     plptex(0.5, 0.6, 1.0, 0.0, 0.5, "no static curve:");
-    plptex(0.5, 0.4, 1.0, 0.0, 0.5,
-           text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
+    plptex(0.5, 0.4, 1.0, 0.0, 0.5, text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
     plschr(0.0, kTextSize);
     return;
   }
@@ -301,8 +300,7 @@ void drawCaption(const Measurements& m) {
   plwind(0.0, 1.0, 0.0, 1.0);
   plcol0(kBlack);
   plschr(0.0, kPageTitleSize);
-  plptex(0.5, 0.96, 1.0, 0.0, 0.5,
-         (m.conditions.product + ": what it does to a signal").c_str());
+  plptex(0.5, 0.96, 1.0, 0.0, 0.5, (m.conditions.product + ": what it does to a signal").c_str());
   plschr(0.0, kTextSize);
   plptex(0.5, 0.035, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());
   const std::string random = randomSourcesLine(m.conditions);

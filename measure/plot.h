@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "measurements.h"
+#include "measure/measurements.h"
 
 namespace measure {
 

@@ -1,4 +1,4 @@
-#include "plugin_conditions.h"
+#include "measure/plugin_conditions.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace measure {
 
@@ -20,8 +20,8 @@ struct Conditions {
   std::string vendor;
   double rate = 48000.0;
   int blockSize = 512;
-  bool offline = false;  // the host's process level while measuring
-  int latency = 0;       // initialDelay, compensated
+  bool offline = false;               // the host's process level while measuring
+  int latency = 0;                    // initialDelay, compensated
   std::vector<std::string> settings;  // NAME=VALUE as the user gave them
   std::vector<RandomSource> randomSources;
 };

@@ -1,4 +1,4 @@
-#include "plugin_probe.h"
+#include "measure/plugin_probe.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,7 +14,8 @@ PluginProbe::PluginProbe(host::Plugin& plugin, double rate, int blockSize)
   const int outs = plugin.effect()->numOutputs;
   if (ins < 1 || outs < 1) {
     throw std::runtime_error("the plug-in has " + std::to_string(ins) + " inputs and " +
-                             std::to_string(outs) + " outputs; measuring needs at least one of each");
+                             std::to_string(outs) +
+                             " outputs; measuring needs at least one of each");
   }
   const auto block = static_cast<std::size_t>(blockSize);
   inputs_.assign(static_cast<std::size_t>(ins), std::vector<float>(block));

@@ -1,10 +1,10 @@
-#include "report.h"
+#include "measure/report.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
-#include "test_signals.h"
+#include "measure/test_signals.h"
 
 namespace measure {
 namespace {
@@ -39,16 +39,18 @@ void printTransfer(const TransferCurve& t, std::ostream& out) {
   const StaticCurve& s = t.staticCurve;
   const double levelDb = amplitudeToDb(s.amplitude);
   if (!s.memoryless) {
-    out << format("static curve: none; over one period at %+.1f dBFS the rising and falling\n"
-                  "halves lie %.1f %% of the swings apart, so the output depends on more\n"
-                  "than the instantaneous input (delay, filters, envelopes)\n",
-                  levelDb, 100.0 * s.hysteresis);
+    out << format(
+        "static curve: none; over one period at %+.1f dBFS the rising and falling\n"
+        "halves lie %.1f %% of the swings apart, so the output depends on more\n"
+        "than the instantaneous input (delay, filters, envelopes)\n",
+        levelDb, 100.0 * s.hysteresis);
     return;
   }
-  out << format("static curve: one period at %+.1f dBFS, instantaneous output against input\n"
-                "(outputs paired with inputs %+.2f samples away, the fundamental's lag;\n"
-                "rising and falling halves within %.2f %% of the swings)\n",
-                levelDb, s.alignment, 100.0 * s.hysteresis);
+  out << format(
+      "static curve: one period at %+.1f dBFS, instantaneous output against input\n"
+      "(outputs paired with inputs %+.2f samples away, the fundamental's lag;\n"
+      "rising and falling halves within %.2f %% of the swings)\n",
+      levelDb, s.alignment, 100.0 * s.hysteresis);
   out << "        in        out\n";
   for (std::size_t i = 0; i < s.points.size(); i += 8) {
     out << format("  %+8.4f  %+9.4f\n", s.points[i].in, s.points[i].out);
@@ -56,8 +58,8 @@ void printTransfer(const TransferCurve& t, std::ostream& out) {
 }
 
 void printHarmonics(const HarmonicAnalysis& h, std::ostream& out) {
-  out << format("\nHarmonics: %.1f Hz sine at %.1f dBFS, fundamental out at %+.2f dBFS\n",
-                h.toneHz, h.levelDbfs, h.fundamentalDbfs);
+  out << format("\nHarmonics: %.1f Hz sine at %.1f dBFS, fundamental out at %+.2f dBFS\n", h.toneHz,
+                h.levelDbfs, h.fundamentalDbfs);
   out << " order        Hz  dB re fundamental\n";
   for (const Harmonic& x : h.harmonics) {
     if (x.belowNyquist) {
@@ -66,7 +68,8 @@ void printHarmonics(const HarmonicAnalysis& h, std::ostream& out) {
       out << format("   H%-2d  %8.1f  above Nyquist\n", x.order, x.hz);
     }
   }
-  out << format("THD (H2 to H%d): %.2f dB (%.4g %%)\n", kHighestHarmonic, h.thdDb, percent(h.thdDb));
+  out << format("THD (H2 to H%d): %.2f dB (%.4g %%)\n", kHighestHarmonic, h.thdDb,
+                percent(h.thdDb));
   out << format("THD+N (%.0f Hz to %.0f Hz): %.2f dB (%.4g %%)\n", h.bandLowHz, h.bandHighHz,
                 h.thdNDb, percent(h.thdNDb));
 }
@@ -111,7 +114,8 @@ std::string randomSourcesLine(const Conditions& c) {
     names += format("%s%s %g", i ? ", " : "", c.randomSources[i].name.c_str(),
                     static_cast<double>(c.randomSources[i].value));
   }
-  return "on: " + names + "; their noise and drift are part of every figure (--set NAME=0 turns one off)";
+  return "on: " + names +
+         "; their noise and drift are part of every figure (--set NAME=0 turns one off)";
 }
 
 std::string explanation(const AliasAnalysis& a) {

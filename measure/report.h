@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "measurements.h"
+#include "measure/measurements.h"
 
 namespace measure {
 

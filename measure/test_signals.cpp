@@ -1,10 +1,10 @@
-#include "test_signals.h"
+#include "measure/test_signals.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 
-#include "dft.h"
+#include "measure/dft.h"
 
 namespace measure {
 
@@ -56,8 +56,7 @@ std::vector<float> multitonePeriod(const std::vector<std::size_t>& bins, std::si
     const double phase = -std::numbers::pi * i * (i - 1.0) / lines;
     // The inverse transform gives 2·|X|·cos for a bin X of the half spectrum,
     // after its 1/N scaling: X = amplitude · N / 2.
-    spectrum[bins[m]] =
-        std::polar(amplitude * static_cast<double>(frameSize) / 2.0, phase);
+    spectrum[bins[m]] = std::polar(amplitude * static_cast<double>(frameSize) / 2.0, phase);
   }
   const std::vector<double> period = inverseRealDft(spectrum, frameSize);
   return std::vector<float>(period.begin(), period.end());

@@ -1,4 +1,4 @@
-#include "transfer_curve.h"
+#include "measure/transfer_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-#include "test_signals.h"
+#include "measure/test_signals.h"
 
 namespace measure {
 namespace {
@@ -18,8 +18,8 @@ constexpr std::size_t kStaticPoints = 129;
 
 // The output at which one half period of the input (a monotonic run of
 // samples) passes through `in`, by linear interpolation.
-std::optional<double> outputAt(double in, const std::vector<double>& x, const std::vector<double>& y,
-                               std::size_t first, std::size_t last) {
+std::optional<double> outputAt(double in, const std::vector<double>& x,
+                               const std::vector<double>& y, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i < last; ++i) {
     const double a = x[i], b = x[i + 1];
     if ((a <= in && in <= b) || (b <= in && in <= a)) {
@@ -38,7 +38,8 @@ struct Run {
 double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay;
   const double length2 = dx * dx + dy * dy;
-  const double t = length2 > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+  const double t =
+      length2 > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0) : 0.0;
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
@@ -53,9 +54,9 @@ double loopWidth(const std::vector<double>& x, const std::vector<double>& y, Run
     for (std::size_t i = from.first; i <= from.last; ++i) {
       double nearest = 1e300;
       for (std::size_t j = to.first; j < to.last; ++j) {
-        nearest = std::min(nearest, distanceToSegment(x[i] / inSwing, y[i] / outSwing, x[j] / inSwing,
-                                                      y[j] / outSwing, x[j + 1] / inSwing,
-                                                      y[j + 1] / outSwing));
+        nearest = std::min(
+            nearest, distanceToSegment(x[i] / inSwing, y[i] / outSwing, x[j] / inSwing,
+                                       y[j] / outSwing, x[j + 1] / inSwing, y[j + 1] / outSwing));
       }
       widest = std::max(widest, nearest);
     }
@@ -144,7 +145,8 @@ TransferCurve measureTransferCurve(PluginProbe& probe, double lowDbfs, double hi
   std::vector<float> x(levels.size() * stepLength + kTailFrames);
   std::vector<double> unit(period);
   for (std::size_t n = 0; n < period; ++n) {
-    unit[n] = std::sin(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(period));
+    unit[n] =
+        std::sin(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(period));
   }
   for (std::size_t n = 0; n < x.size(); ++n) {
     const double a = dbToAmplitude(levels[std::min(n / stepLength, levels.size() - 1)]);
@@ -158,8 +160,8 @@ TransferCurve measureTransferCurve(PluginProbe& probe, double lowDbfs, double hi
     std::complex<double> sum = 0.0;
     double peak = 0.0;
     for (std::size_t n = 0; n < count; ++n) {
-      const double angle = 2.0 * std::numbers::pi * static_cast<double>(n % period) /
-                           static_cast<double>(period);
+      const double angle =
+          2.0 * std::numbers::pi * static_cast<double>(n % period) / static_cast<double>(period);
       sum += y[first + n] * std::polar(1.0, -angle);
       peak = std::max(peak, std::fabs(y[first + n]));
     }

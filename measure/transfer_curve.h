@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugin_probe.h"
+#include "measure/plugin_probe.h"
 
 namespace measure {
 
@@ -29,7 +29,7 @@ struct StaticCurve {
   // output is paired with the input that far back. Zero when the lag was
   // beyond kMaxAlignment of a period (then the plug-in has real memory).
   double alignment = 0.0;
-  bool memoryless = false;  // hysteresis small enough to speak of one curve
+  bool memoryless = false;          // hysteresis small enough to speak of one curve
   std::vector<StaticPoint> points;  // the halves' mean; filled when memoryless
 };
 

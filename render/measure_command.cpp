@@ -1,17 +1,17 @@
-#include "measure_command.h"
+#include "render/measure_command.h"
 
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 
-#include "failure.h"
-#include "measurements.h"
-#include "parameter_settings.h"
-#include "pending_output.h"
-#include "plot.h"
-#include "plugin_host.h"
-#include "report.h"
+#include "host/plugin_host.h"
+#include "measure/measurements.h"
+#include "measure/plot.h"
+#include "measure/report.h"
+#include "render/failure.h"
+#include "render/parameter_settings.h"
+#include "render/pending_output.h"
 
 namespace render {
 namespace {

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <vector>
 
-#include "aliasing.h"
-#include "dft.h"
-#include "line_spectrum.h"
-#include "test_signals.h"
+#include "measure/aliasing.h"
+#include "measure/dft.h"
+#include "measure/line_spectrum.h"
+#include "measure/test_signals.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ std::vector<double> sine(double amplitude, double cyclesPerFrame, double phase =
   std::vector<double> x(kFrame);
   for (std::size_t n = 0; n < kFrame; ++n) {
     x[n] = amplitude * std::cos(2.0 * std::numbers::pi * cyclesPerFrame * static_cast<double>(n) /
-                                    static_cast<double>(kFrame) + phase);
+                                    static_cast<double>(kFrame) +
+                                phase);
   }
   return x;
 }

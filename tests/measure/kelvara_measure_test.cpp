@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "aliasing.h"
-#include "frequency_response.h"
-#include "harmonics.h"
-#include "measured_plugin.h"
-#include "plugin_conditions.h"
+#include "measure/aliasing.h"
+#include "measure/frequency_response.h"
+#include "measure/harmonics.h"
+#include "measure/plugin_conditions.h"
+#include "tests/measure/measured_plugin.h"
 
 namespace {
 

@@ -1,19 +1,34 @@
 // kelvara-render --measure run as a user runs it, on the polynomial test
 // plug-in: the tables on standard output, the plot in a PNG file.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "png_file.h"
-#include "tool_runner.h"
+#include "tests/render/tool_runner.h"
 
 namespace {
 
 using render_test::runTool;
 using render_test::ToolRun;
+
+struct PngSize {
+  png_uint_32 width = 0, height = 0;
+};
+
+// Decodes the whole file, so a truncated or corrupt PNG fails here.
+PngSize decodedPngSize(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  return {image.width, image.height};
+}
 
 class ScratchDir {
  public:
@@ -48,15 +63,15 @@ TEST(MeasureCommand, PrintsTheFourTablesAndDrawsThePlot) {
   }
   EXPECT_EQ(run.out.find("Random sources"), std::string::npos);
 
-  const PngFile png = readPngFile(plot);
+  const PngSize png = decodedPngSize(plot);
   EXPECT_EQ(png.width, 1800u);
   EXPECT_EQ(png.height, 1100u);
   EXPECT_EQ(dir.entries(), 1u);  // no temporary file left behind
 }
 
 TEST(MeasureCommand, FollowsTheRateAskedFor) {
-  const ToolRun run = runTool({"--measure", "--plugin", POLYNOMIAL_PLUGIN_PATH, "--rate", "96000",
-                               "--set", "b=0.05"});
+  const ToolRun run = runTool(
+      {"--measure", "--plugin", POLYNOMIAL_PLUGIN_PATH, "--rate", "96000", "--set", "b=0.05"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find(", 96000 Hz, "), std::string::npos);
   EXPECT_NE(run.out.find("   43200.0 "), std::string::npos) << "0.45 x 96 kHz";
@@ -79,8 +94,10 @@ TEST(MeasureCommand, RefusesBadUsageBeforeMeasuring) {
       {{"--measure", "extra"}, 2, "unexpected file argument 'extra'"},
       {{"--measure", "--plugin", POLYNOMIAL_PLUGIN_PATH, "--set", "c=1", "--plot",
         dir.file("x.png")},
-       1, "unknown parameter 'c'"},
-      {{"--measure", "--plugin", POLYNOMIAL_PLUGIN_PATH, "--plot", dir.file("missing/x.png")}, 1,
+       1,
+       "unknown parameter 'c'"},
+      {{"--measure", "--plugin", POLYNOMIAL_PLUGIN_PATH, "--plot", dir.file("missing/x.png")},
+       1,
        "missing/x.png"},
   };
   for (const Case& c : cases) {

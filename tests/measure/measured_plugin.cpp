@@ -1,4 +1,4 @@
-#include "measured_plugin.h"
+#include "tests/measure/measured_plugin.h"
 
 #include <stdexcept>
 
@@ -17,7 +17,7 @@ host::Plugin& withSettings(host::Plugin& plugin, const MeasuredPlugin::Settings&
 
 MeasuredPlugin::MeasuredPlugin(const std::string& path, const Settings& settings,
                                vst::VstInt32 processLevel, double rate)
-    : plugin_(path, {.processLevel = processLevel,
-                     .sampleRate = static_cast<float>(rate),
-                     .blockSize = 512}),
+    : plugin_(
+          path,
+          {.processLevel = processLevel, .sampleRate = static_cast<float>(rate), .blockSize = 512}),
       probe_(withSettings(plugin_, settings), rate, 512) {}

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugin_host.h"
-#include "plugin_probe.h"
+#include "host/plugin_host.h"
+#include "measure/plugin_probe.h"
 
 inline constexpr double kRate = 48000.0;
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "frequency_response.h"
-#include "measured_plugin.h"
+#include "measure/frequency_response.h"
+#include "tests/measure/measured_plugin.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ TEST(PeerDelay, IsFlatAndShowsItsDelay) {
   for (float samp : {0.0f, 0.001f, 0.01f}) {
     SCOPED_TRACE(samp);
     MeasuredPlugin peer(kPeer, {{"samp", samp}});
-    const int delay = std::stoi(peer.plugin().parameterDisplay(peer.plugin().findParameter("samp")));
+    const int delay =
+        std::stoi(peer.plugin().parameterDisplay(peer.plugin().findParameter("samp")));
     const auto r = measure::measureFrequencyResponse(peer.probe());
     for (const measure::ResponsePoint& p : r.lineGains) {
       ASSERT_NEAR(p.gainDb, 0.0, 0.01) << p.hz << " Hz";

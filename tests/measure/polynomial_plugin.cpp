@@ -5,8 +5,8 @@
 // hold the coefficients themselves, unclamped.
 #include <array>
 
-#include "audio_effect_x.h"
-#include "vst_abi.h"
+#include "vst/audio_effect_x.h"
+#include "vst/vst_abi.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "aliasing.h"
-#include "frequency_response.h"
-#include "harmonics.h"
-#include "measured_plugin.h"
-#include "test_signals.h"
-#include "transfer_curve.h"
+#include "measure/aliasing.h"
+#include "measure/frequency_response.h"
+#include "measure/harmonics.h"
+#include "measure/test_signals.h"
+#include "measure/transfer_curve.h"
+#include "tests/measure/measured_plugin.h"
 
 namespace {
 
