@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
@@ -24,13 +26,34 @@ using render_test::TempDir;
 
 constexpr std::size_t kLatency = 5;
 
+// lv2apply as a user runs it. In a sanitized build the module needs the
+// sanitizer's runtime, preloaded; lilv's own leaks at exit are not ours.
+render_test::ToolRun lv2apply(const std::vector<std::string>& args) {
+#ifdef KELVARA_SANITIZER_RUNTIME
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string saved = options ? options : "";
+  setenv("LD_PRELOAD", KELVARA_SANITIZER_RUNTIME, 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  render_test::ToolRun run = runProgram("lv2apply", args);
+  unsetenv("LD_PRELOAD");
+  if (options) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+  return run;
+#else
+  return runProgram("lv2apply", args);
+#endif
+}
+
 TEST(Lv2apply, RendersAFileAsKelvaraRenderDoesAtTheRealtimeLevel) {
   TempDir dir;
   const std::string in = dir.path("in.wav"), lv2 = dir.path("lv2.wav"), vst = dir.path("vst.wav");
   ASSERT_EQ(runTool({"--make-demo", in}).exitCode, 0);
 
   const render_test::ToolRun applied =
-      runProgram("lv2apply", {"-i", in, "-o", lv2, "-c", "drive", "0.8", "urn:fenmarrow:kelvara"});
+      lv2apply({"-i", in, "-o", lv2, "-c", "drive", "0.8", "urn:fenmarrow:kelvara"});
   ASSERT_EQ(applied.exitCode, 0) << applied.err;
   const render_test::ToolRun rendered = runTool({"--realtime", "--set", "Drive=0.8", in, vst});
   ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
@@ -58,7 +81,7 @@ TEST(Lv2apply, RendersAFileAsKelvaraRenderDoesAtTheRealtimeLevel) {
 
   // The drive did reach the plug-in: with the default 0.2 the output differs.
   const std::string plain = dir.path("plain.wav");
-  ASSERT_EQ(runProgram("lv2apply", {"-i", in, "-o", plain, "urn:fenmarrow:kelvara"}).exitCode, 0);
+  ASSERT_EQ(lv2apply({"-i", in, "-o", plain, "urn:fenmarrow:kelvara"}).exitCode, 0);
   EXPECT_NE(readSound(plain).samples, fromLv2.samples);
 }
 
