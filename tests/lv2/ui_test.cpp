@@ -281,6 +281,22 @@ TEST_F(Lv2Editor, ClipPortLightsTheLamp) {
   cairo_surface_destroy(dark);
 }
 
+// While the host freewheels, the Samplerate read-out (650, 90 to 690, 110)
+// shows the rendering rate, as the VST 2.4 editor does at the offline level.
+TEST_F(Lv2Editor, FreewheelPortShowsTheRenderingRate) {
+  cairo_surface_t* live = snapshot({});
+  ASSERT_EQ(settlesOn(live), 0);
+  portEvent("freewheel", 1.0f);
+  long readoutPixels = 0;
+  EXPECT_TRUE(
+      idleUntil([&] { return (readoutPixels = differingPixels(live, 650, 90, 690, 110)) > 0; }));
+  EXPECT_EQ(differingPixels(live), readoutPixels);
+  portEvent("freewheel", 0.0f);
+  EXPECT_EQ(settlesOn(live), 0);
+  cairo_surface_destroy(live);
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(Lv2Editor, DragOnDriveWritesThePortBetweenTouchBeginAndEnd) {
   cairo_surface_t* before = snapshot({});
   ASSERT_EQ(settlesOn(before), 0);  // the window is up and drawn
