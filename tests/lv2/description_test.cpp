@@ -214,7 +214,8 @@ TEST_F(Lv2Description, Lv2lsAndLv2infoSeeTheBundle) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Class:             Distortion Plugin"), std::string::npos);
   EXPECT_NE(info.out.find("Has latency:       yes"), std::string::npos);
-  EXPECT_NE(info.out.find("http://lv2plug.in/ns/extensions/ui#X11UI"), std::string::npos);
+  EXPECT_EQ(info.out.find("http://lv2plug.in/ns/extensions/ui#X11UI") != std::string::npos,
+            KELVARA_LV2_HAS_UI != 0);
   EXPECT_NE(info.out.find("Default 1"), std::string::npos);
 
   // Each "Port N:" block's fields, by symbol.
