@@ -19,7 +19,7 @@ vst::VstIntPtr DspInstance::hostCallback(vst::AEffect* effect, vst::VstInt32 opc
     case vst::audioMasterVersion: return vst::kVstVersion;
     case vst::audioMasterGetCurrentProcessLevel:
       return self != nullptr && self->freewheeling() ? vst::kVstProcessLevelOffline
-                                                      : vst::kVstProcessLevelRealtime;
+                                                     : vst::kVstProcessLevelRealtime;
     default: return 0;
   }
 }

@@ -1,6 +1,6 @@
 // The UI module's one exported function: the descriptor of the X11 editor.
-#include <lv2/core/lv2.h>
 #include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/ui/ui.h>

@@ -33,8 +33,7 @@ class UiInstance {
   int width() const;
   int height() const;
 
-  void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
-                 const void* buffer);
+  void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer);
   // Handles the window's input and redraws what changed.
   void idle();
 

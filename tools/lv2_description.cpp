@@ -72,7 +72,8 @@ std::string pluginDescription(bool withUi) {
       << "    a lv2:Plugin , lv2:DistortionPlugin ;\n"
       << "    doap:name \"Kelvara\" ;\n"
       << "    doap:maintainer [ foaf:name \"Fenmarrow\" ] ;\n"
-      << "    rdfs:comment \"Stereo valve saturation with an EQ and filter section, hiss and drift.\" ;\n"
+      << "    rdfs:comment \"Stereo valve saturation with an EQ and filter section, hiss and "
+         "drift.\" ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n";
   if (withUi) out << "    ui:ui " << uri(kUiUri) << " ;\n";
   audioPort(out, kInL, true, "in_l", "In L");

@@ -24,9 +24,9 @@ namespace {
 constexpr int kIndicatorLane = 10;
 
 // The switches: on at exactly 1 ("Bypass": off at exactly 0).
-const std::set<std::string> kSwitches = {"Mono",    "Bypass",  "Phase Flip", "Boost",
-                                         "LP On",   "HP On",   "Peak On",    "Shelf On",
-                                         "Full Quality on Render"};
+const std::set<std::string> kSwitches = {"Mono",    "Bypass",   "Phase Flip",
+                                         "Boost",   "LP On",    "HP On",
+                                         "Peak On", "Shelf On", "Full Quality on Render"};
 
 // The VST 2.4 edition's parameters as a host sees them: index, name, default.
 struct VstParameter {
@@ -101,8 +101,7 @@ TEST_F(Lv2Description, PortsByKindAndDesignation) {
   EXPECT_EQ(count(LV2_CORE__ControlPort, LV2_CORE__OutputPort), 2u);  // latency and clip
 
   ASSERT_TRUE(lilv_plugin_has_latency(p));
-  const LilvPort* latency =
-      lilv_plugin_get_port_by_index(p, lilv_plugin_get_latency_port_index(p));
+  const LilvPort* latency = lilv_plugin_get_port_by_index(p, lilv_plugin_get_latency_port_index(p));
   EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(p, latency)), "latency");
 
   const LilvPort* freewheel = lilv_plugin_get_port_by_designation(
@@ -147,7 +146,7 @@ TEST_F(Lv2Description, ParametersAreControlInputsInIndexOrder) {
     EXPECT_EQ(hasProperty(port, LV2_CORE__toggled), isSwitch);
     LilvScalePoints* points = lilv_port_get_scale_points(p, port);
     std::map<std::string, float> labels;
-    LILV_FOREACH (scale_points, i, points) {
+    LILV_FOREACH(scale_points, i, points) {
       const LilvScalePoint* point = lilv_scale_points_get(points, i);
       labels[lilv_node_as_string(lilv_scale_point_get_label(point))] =
           lilv_node_as_float(lilv_scale_point_get_value(point));

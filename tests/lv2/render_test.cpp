@@ -34,9 +34,17 @@ const RenderCase kCases[] = {
     {"boost, bias, volume", 44100.0, {{"Boost", 1.0f}, {"Bias", 0.9f}, {"Volume", 0.7f}}},
     {"every filter on",
      44100.0,
-     {{"HP On", 1.0f}, {"HP Freq", 0.5f}, {"Peak On", 1.0f}, {"Peak Freq", 0.3f},
-      {"Peak Gain", 0.8f}, {"Shelf On", 1.0f}, {"Shelf Freq", 0.2f}, {"Shelf Gain", 0.1f},
-      {"LP On", 1.0f}, {"Cutoff", 0.4f}, {"Resonance", 0.7f}}},
+     {{"HP On", 1.0f},
+      {"HP Freq", 0.5f},
+      {"Peak On", 1.0f},
+      {"Peak Freq", 0.3f},
+      {"Peak Gain", 0.8f},
+      {"Shelf On", 1.0f},
+      {"Shelf Freq", 0.2f},
+      {"Shelf Gain", 0.1f},
+      {"LP On", 1.0f},
+      {"Cutoff", 0.4f},
+      {"Resonance", 0.7f}}},
     {"mono and phase flip", 44100.0, {{"Mono", 1.0f}, {"Phase Flip", 1.0f}}},
     {"bypass", 44100.0, {{"Bypass", 1.0f}}},
     {"quality 1, noise, drift",
@@ -72,20 +80,20 @@ TEST_F(Lv2Render, BlockSizeDoesNotMatter) {
 // does at the next block.
 TEST_F(Lv2Render, PortChangesLandAtTheNextRunAsParameterChangesDo) {
   const Stereo input = testSignal(44100.0, 24 * kBlock);
-  const Stereo vst = renderVst(input, 44100.0, {}, kRealtime, kBlock,
-                               [](host::Plugin& p, std::size_t block) {
-                                 if (block == 3) p.setParameter(p.findParameter("Drive"), 0.9f);
-                                 if (block == 8) p.setParameter(p.findParameter("Bypass"), 1.0f);
-                                 if (block == 11) p.setParameter(p.findParameter("Bypass"), 0.0f);
-                                 if (block == 15) p.setParameter(p.findParameter("Quality"), 0.6f);
-                               });
-  const Stereo lv2 = renderLv2(world, input, 44100.0, {}, kBlock,
-                               [](Instance& i, std::size_t block) {
-                                 if (block == 3) i.set("drive", 0.9f);
-                                 if (block == 8) i.set("bypass", 1.0f);
-                                 if (block == 11) i.set("bypass", 0.0f);
-                                 if (block == 15) i.set("quality", 0.6f);
-                               });
+  const Stereo vst =
+      renderVst(input, 44100.0, {}, kRealtime, kBlock, [](host::Plugin& p, std::size_t block) {
+        if (block == 3) p.setParameter(p.findParameter("Drive"), 0.9f);
+        if (block == 8) p.setParameter(p.findParameter("Bypass"), 1.0f);
+        if (block == 11) p.setParameter(p.findParameter("Bypass"), 0.0f);
+        if (block == 15) p.setParameter(p.findParameter("Quality"), 0.6f);
+      });
+  const Stereo lv2 =
+      renderLv2(world, input, 44100.0, {}, kBlock, [](Instance& i, std::size_t block) {
+        if (block == 3) i.set("drive", 0.9f);
+        if (block == 8) i.set("bypass", 1.0f);
+        if (block == 11) i.set("bypass", 0.0f);
+        if (block == 15) i.set("quality", 0.6f);
+      });
   EXPECT_EQ(firstDifference(lv2, vst), "");
 }
 
@@ -110,16 +118,16 @@ TEST_F(Lv2Render, FreewheelingRendersAsTheOfflineLevel) {
 
 TEST_F(Lv2Render, FreewheelSwitchesBlockByBlock) {
   const Stereo input = testSignal(96000.0, 16 * kBlock);
-  const Stereo vst = renderVst(input, 96000.0, {}, kRealtime, kBlock,
-                               [](host::Plugin& p, std::size_t block) {
-                                 if (block == 5) p.setProcessLevel(kOffline);
-                                 if (block == 11) p.setProcessLevel(kRealtime);
-                               });
-  const Stereo lv2 = renderLv2(world, input, 96000.0, {}, kBlock,
-                               [](Instance& i, std::size_t block) {
-                                 if (block == 5) i.set("freewheel", 1.0f);
-                                 if (block == 11) i.set("freewheel", 0.0f);
-                               });
+  const Stereo vst =
+      renderVst(input, 96000.0, {}, kRealtime, kBlock, [](host::Plugin& p, std::size_t block) {
+        if (block == 5) p.setProcessLevel(kOffline);
+        if (block == 11) p.setProcessLevel(kRealtime);
+      });
+  const Stereo lv2 =
+      renderLv2(world, input, 96000.0, {}, kBlock, [](Instance& i, std::size_t block) {
+        if (block == 5) i.set("freewheel", 1.0f);
+        if (block == 11) i.set("freewheel", 0.0f);
+      });
   EXPECT_EQ(firstDifference(lv2, vst), "");
 }
 

@@ -12,10 +12,11 @@ Stereo testSignal(double sampleRate, std::size_t frames) {
   const double pi = 3.14159265358979323846;
   for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
-    const double swell = 0.2 + 0.8 * std::sin(pi * static_cast<double>(i) / static_cast<double>(frames));
+    const double swell =
+        0.2 + 0.8 * std::sin(pi * static_cast<double>(i) / static_cast<double>(frames));
     s.left[i] = static_cast<float>(swell * std::sin(2.0 * pi * 220.0 * t));
-    s.right[i] = static_cast<float>(swell * (0.7 * std::sin(2.0 * pi * 331.0 * t) +
-                                             0.3 * std::sin(2.0 * pi * 2750.0 * t)));
+    s.right[i] = static_cast<float>(
+        swell * (0.7 * std::sin(2.0 * pi * 331.0 * t) + 0.3 * std::sin(2.0 * pi * 2750.0 * t)));
   }
   return s;
 }

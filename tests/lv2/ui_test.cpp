@@ -12,6 +12,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <suil/suil.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,8 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tests/editor/xvfb_server.h"
 #include "tests/lv2/lilv_host.h"
@@ -50,7 +49,9 @@ struct UiEvent {
 };
 
 std::ostream& operator<<(std::ostream& out, const UiEvent& e) {
-  const char* kind = e.kind == UiEvent::write ? "write" : e.kind == UiEvent::grab ? "grab" : "release";
+  const char* kind = e.kind == UiEvent::write  ? "write"
+                     : e.kind == UiEvent::grab ? "grab"
+                                               : "release";
   return out << kind << "(" << e.port << ", " << e.value << ")";
 }
 
@@ -75,8 +76,8 @@ class Lv2Editor : public ::testing::Test {
     setenv("DISPLAY", server->display().c_str(), 1);
     display = XOpenDisplay(server->display().c_str());
     ASSERT_NE(display, nullptr);
-    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0,
-                                 0, 0);
+    parent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
     XMapWindow(display, parent);
     XSync(display, False);
     instantiate();
@@ -99,7 +100,7 @@ class Lv2Editor : public ::testing::Test {
     const LilvNode* hostType = world.uri(LV2_UI__X11UI);
     const LilvUI* chosen = nullptr;
     const LilvNode* uiType = nullptr;
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis) {
       const LilvUI* candidate = lilv_uis_get(uis, i);
       if (lilv_ui_is_supported(candidate, suil_ui_supported, hostType, &uiType)) {
         chosen = candidate;
@@ -115,8 +116,12 @@ class Lv2Editor : public ::testing::Test {
 
     LV2_URID_Map* map = world.urids();
     sampleRate = 44100.0f;
-    options[0] = {LV2_OPTIONS_INSTANCE, 0, map->map(map->handle, LV2_PARAMETERS__sampleRate),
-                  sizeof(float), map->map(map->handle, LV2_ATOM__Float), &sampleRate};
+    options[0] = {LV2_OPTIONS_INSTANCE,
+                  0,
+                  map->map(map->handle, LV2_PARAMETERS__sampleRate),
+                  sizeof(float),
+                  map->map(map->handle, LV2_ATOM__Float),
+                  &sampleRate};
     options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
     resize = {this, &Lv2Editor::onResize};
     const LV2_Feature parentFeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
@@ -124,8 +129,8 @@ class Lv2Editor : public ::testing::Test {
     const LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
     const LV2_Feature mapFeature{LV2_URID__map, map};
     const LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
-    const LV2_Feature* features[] = {&parentFeature, &resizeFeature, &idleFeature, &mapFeature,
-                                     &optionsFeature, nullptr};
+    const LV2_Feature* features[] = {&parentFeature, &resizeFeature,  &idleFeature,
+                                     &mapFeature,    &optionsFeature, nullptr};
     ui = suil_instance_new(host, this, LV2_UI__X11UI, kPluginUri,
                            lilv_node_as_uri(lilv_ui_get_uri(chosen)), lilv_node_as_uri(uiType),
                            bundle, binary, features);
@@ -143,7 +148,8 @@ class Lv2Editor : public ::testing::Test {
     std::vector<float> defaults(lilv_plugin_get_num_ports(p));
     lilv_plugin_get_port_ranges_float(p, nullptr, nullptr, defaults.data());
     for (std::uint32_t i = 0; i < defaults.size(); ++i) {
-      if (lilv_port_is_a(p, lilv_plugin_get_port_by_index(p, i), world.uri(LV2_CORE__ControlPort))) {
+      if (lilv_port_is_a(p, lilv_plugin_get_port_by_index(p, i),
+                         world.uri(LV2_CORE__ControlPort))) {
         portEvent(i, defaults[i] == defaults[i] ? defaults[i] : 0.0f);
       }
     }
@@ -165,8 +171,8 @@ class Lv2Editor : public ::testing::Test {
     return static_cast<Lv2Editor*>(controller)->world.portIndex(symbol);
   }
   static void onTouch(SuilController controller, std::uint32_t port, bool grabbed) {
-    static_cast<Lv2Editor*>(controller)->events.push_back(
-        {grabbed ? UiEvent::grab : UiEvent::release, port, 0.0f});
+    static_cast<Lv2Editor*>(controller)
+        ->events.push_back({grabbed ? UiEvent::grab : UiEvent::release, port, 0.0f});
   }
   static int onResize(LV2UI_Feature_Handle handle, int width, int height) {
     static_cast<Lv2Editor*>(handle)->reportedSize = {width, height};
@@ -274,7 +280,8 @@ TEST_F(Lv2Editor, ClipPortLightsTheLamp) {
   portEvent("clip", 1.0f);
   // The lamp (415, 55 to 455, 75) lights; nothing else changes.
   long lampPixels = 0;
-  EXPECT_TRUE(idleUntil([&] { return (lampPixels = differingPixels(dark, 415, 55, 455, 75)) > 0; }));
+  EXPECT_TRUE(
+      idleUntil([&] { return (lampPixels = differingPixels(dark, 415, 55, 455, 75)) > 0; }));
   EXPECT_EQ(differingPixels(dark), lampPixels);
   portEvent("clip", 0.0f);
   EXPECT_EQ(settlesOn(dark), 0);
