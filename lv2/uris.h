@@ -1,0 +1,11 @@
+// The names by which LV2 hosts know the plug-in, its editor and its preset.
+// The plug-in URI is what sessions store: it never changes.
+#pragma once
+
+namespace kelvara::lv2 {
+
+inline constexpr const char* kPluginUri = "urn:fenmarrow:kelvara";
+inline constexpr const char* kUiUri = "urn:fenmarrow:kelvara#ui";
+inline constexpr const char* kDefaultPresetUri = "urn:fenmarrow:kelvara#default-1";
+
+}  // namespace kelvara::lv2

@@ -1,0 +1,201 @@
+// Writes the Turtle files of the LV2 bundle from the parameter table, so the
+// LV2 ports always carry the VST 2.4 parameters' names, order and defaults.
+//
+//   kelvara-lv2-description OUT_DIR DSP_BINARY [UI_BINARY]
+//
+// writes OUT_DIR/manifest.ttl, kelvara.ttl and presets.ttl; without
+// UI_BINARY the plug-in is described without an editor.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "lv2/port_layout.h"
+#include "lv2/uris.h"
+#include "shell/parameter_table.h"
+
+namespace {
+
+using namespace kelvara;
+using namespace kelvara::lv2;
+
+constexpr const char* kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf:  <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+
+// The shortest decimal that reads back as the same float (0.155, not
+// 0.155000001), always with a point so Turtle takes it as a number.
+std::string decimal(float value) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  std::string s(text, error == std::errc{} ? end : text);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string uri(const char* u) { return std::string("<") + u + ">"; }
+
+bool isSwitch(const ParameterRow& row) { return row.control == Control::key; }
+
+void controlRange(std::ostream& out, float defaultValue) {
+  out << "        lv2:default " << decimal(defaultValue) << " ;\n"
+      << "        lv2:minimum 0.0 ;\n"
+      << "        lv2:maximum 1.0 ;\n";
+}
+
+void offOnPoints(std::ostream& out) {
+  out << "        lv2:portProperty lv2:toggled ;\n"
+      << "        lv2:scalePoint [ rdfs:label \"Off\" ; rdf:value 0.0 ] ,\n"
+      << "                       [ rdfs:label \"On\" ; rdf:value 1.0 ] ;\n";
+}
+
+void audioPort(std::ostream& out, Port port, bool input, const char* symbol, const char* name) {
+  out << "    lv2:port [\n"
+      << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
+      << "        lv2:index " << port << " ;\n"
+      << "        lv2:symbol \"" << symbol << "\" ;\n"
+      << "        lv2:name \"" << name << "\" ;\n"
+      << "    ] ;\n";
+}
+
+std::string pluginDescription(bool withUi) {
+  std::ostringstream out;
+  out << kPrefixes;
+  out << uri(kPluginUri) << "\n"
+      << "    a lv2:Plugin , lv2:DistortionPlugin ;\n"
+      << "    doap:name \"Kelvara\" ;\n"
+      << "    doap:maintainer [ foaf:name \"Fenmarrow\" ] ;\n"
+      << "    rdfs:comment \"Stereo valve saturation with an EQ and filter section, hiss and "
+         "drift.\" ;\n"
+      << "    lv2:optionalFeature lv2:hardRTCapable ;\n";
+  if (withUi) out << "    ui:ui " << uri(kUiUri) << " ;\n";
+  audioPort(out, kInL, true, "in_l", "In L");
+  audioPort(out, kInR, true, "in_r", "In R");
+  audioPort(out, kOutL, false, "out_l", "Out L");
+  audioPort(out, kOutR, false, "out_r", "Out R");
+
+  // The parameters, normalised 0..1 with the VST 2.4 defaults.
+  for (const ParameterRow& row : kParameters) {
+    if (!holdsValue(row.index)) continue;
+    out << "    lv2:port [\n"
+        << "        a lv2:InputPort , lv2:ControlPort ;\n"
+        << "        lv2:index " << portOf(row.index) << " ;\n"
+        << "        lv2:symbol \"" << portSymbol(row.name) << "\" ;\n"
+        << "        lv2:name \"" << row.name << "\" ;\n";
+    controlRange(out, row.defaultValue);
+    if (isSwitch(row)) offOnPoints(out);
+    out << "    ] ;\n";
+  }
+
+  out << "    lv2:port [\n"
+      << "        a lv2:InputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << kFreewheelPort << " ;\n"
+      << "        lv2:symbol \"freewheel\" ;\n"
+      << "        lv2:name \"Freewheel\" ;\n"
+      << "        lv2:designation lv2:freeWheeling ;\n"
+      << "        lv2:portProperty lv2:notOnGUI ;\n";
+  controlRange(out, 0.0f);
+  offOnPoints(out);
+  out << "    ] ;\n"
+      << "    lv2:port [\n"
+      << "        a lv2:OutputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << kLatencyPort << " ;\n"
+      << "        lv2:symbol \"latency\" ;\n"
+      << "        lv2:name \"Latency\" ;\n"
+      << "        lv2:designation lv2:latency ;\n"
+      << "        lv2:portProperty lv2:integer , lv2:notOnGUI ;\n"
+      << "        lv2:minimum 0 ;\n"
+      << "        lv2:maximum " << static_cast<int>(kLatencySamples) << " ;\n"
+      << "    ] ;\n"
+      << "    lv2:port [\n"
+      << "        a lv2:OutputPort , lv2:ControlPort ;\n"
+      << "        lv2:index " << kClipPort << " ;\n"
+      << "        lv2:symbol \"clip\" ;\n"
+      << "        lv2:name \"Clip\" ;\n"
+      << "        lv2:minimum 0.0 ;\n"
+      << "        lv2:maximum 1.0 ;\n";
+  offOnPoints(out);
+  out << "    ] .\n";
+
+  if (withUi) {
+    out << "\n"
+        << uri(kUiUri) << "\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+        << "    lv2:extensionData ui:idleInterface ;\n"
+        << "    ui:portNotification [\n"
+        << "        ui:plugin " << uri(kPluginUri) << " ;\n"
+        << "        lv2:symbol \"clip\" ;\n"
+        << "        ui:protocol ui:floatProtocol\n"
+        << "    ] .\n";
+  }
+  return out.str();
+}
+
+// The one program, "Default 1": every value it stores (Bypass is not one).
+std::string presets() {
+  std::ostringstream out;
+  out << kPrefixes;
+  out << uri(kDefaultPresetUri) << "\n"
+      << "    a pset:Preset ;\n"
+      << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
+      << "    rdfs:label \"Default 1\"";
+  for (const ParameterRow& row : kParameters) {
+    if (!row.inProgram) continue;
+    out << " ;\n    lv2:port [ lv2:symbol \"" << portSymbol(row.name) << "\" ; pset:value "
+        << decimal(row.defaultValue) << " ]";
+  }
+  out << " .\n";
+  return out.str();
+}
+
+std::string manifest(const std::string& dspBinary, const std::string& uiBinary) {
+  std::ostringstream out;
+  out << kPrefixes;
+  out << uri(kPluginUri) << "\n"
+      << "    a lv2:Plugin ;\n"
+      << "    lv2:binary <" << dspBinary << "> ;\n"
+      << "    rdfs:seeAlso <kelvara.ttl> .\n\n";
+  if (!uiBinary.empty()) {
+    out << uri(kUiUri) << "\n"
+        << "    a ui:X11UI ;\n"
+        << "    ui:binary <" << uiBinary << "> ;\n"
+        << "    rdfs:seeAlso <kelvara.ttl> .\n\n";
+  }
+  out << uri(kDefaultPresetUri) << "\n"
+      << "    a pset:Preset ;\n"
+      << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
+      << "    rdfs:seeAlso <presets.ttl> .\n";
+  return out.str();
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) std::cerr << "kelvara-lv2-description: cannot write " << path << "\n";
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: kelvara-lv2-description OUT_DIR DSP_BINARY [UI_BINARY]\n";
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const std::string uiBinary = argc == 4 ? argv[3] : "";
+  const bool ok = writeFile(dir + "/manifest.ttl", manifest(argv[2], uiBinary)) &&
+                  writeFile(dir + "/kelvara.ttl", pluginDescription(!uiBinary.empty())) &&
+                  writeFile(dir + "/presets.ttl", presets());
+  return ok ? 0 : 1;
+}
