@@ -3,8 +3,8 @@
 // sample for sample.
 #pragma once
 
+#include <array>
 #include <cmath>
-#include <map>
 
 #include "dsp/filters/biquad.h"
 #include "dsp/filters/dc_blocker.h"
@@ -14,6 +14,8 @@
 #include "dsp/sources/hiss_smoother.h"
 #include "dsp/sources/noise_source.h"
 #include "dsp/valve/valve_stage.h"
+#include "shell/parameter_index.h"
+#include "shell/parameter_table.h"
 #include "tests/audio/stereo_block.h"
 
 struct ReferenceChannel {
@@ -26,13 +28,17 @@ struct ReferenceChannel {
 };
 
 class ReferenceChain {
+  using enum kelvara::ParameterIndex;
+
  public:
   // Normalised values by parameter index, starting from the defaults.
-  std::map<int, float> p = {{0, 1.0f},  {1, 0.0f},   {2, 0.2f},  {3, 0.5f},   {4, 0.5f},
-                            {5, 0.0f},  {6, 0.0f},   {7, 0.0f},  {8, 0.0f},   {9, 0.0f},
-                            {11, 0.0f}, {12, 0.0f},  {13, 0.0f}, {14, 0.4f},  {15, 0.5f},
-                            {16, 0.0f}, {17, 0.5f},  {18, 0.5f}, {19, 0.12f}, {20, 0.16f},
-                            {21, 1.0f}, {22, 0.155f}};
+  std::array<float, kelvara::kNumParams> p = [] {
+    std::array<float, kelvara::kNumParams> defaults{};
+    for (const kelvara::ParameterRow& row : kelvara::kParameters) {
+      defaults[row.index] = row.defaultValue;
+    }
+    return defaults;
+  }();
   double rate = 44100.0;
   int factor = 4;
 
@@ -45,10 +51,10 @@ class ReferenceChain {
         offset = -offset;
         const double xL = in.left[i] + offset, xR = in.right[i] + offset;
         double yL = xL, yR = xR;
-        if (p[6] == 0.0f) {
+        if (p[kBypass] == 0.0f) {
           yL = channel(left, xL);
-          yR = p[5] == 1.0f ? yL : channel(right, xR);
-          if (p[7] == 1.0f) yL = -yL, yR = -yR;
+          yR = p[kMono] == 1.0f ? yL : channel(right, xR);
+          if (p[kPhaseFlip] == 1.0f) yL = -yL, yR = -yR;
         }
         out.left[i] = static_cast<float>(yL);
         out.right[i] = static_cast<float>(yR);
@@ -59,19 +65,22 @@ class ReferenceChain {
 
  private:
   void prologue() {
-    const float volume = p[4];
+    const float volume = p[kVolume];
     gain = 8.0f * (volume * volume * volume);
-    const float drive = 5.0f * p[2] * (4.0f * p[8] + 1.0f) + 0.25f;
-    noiseGain = p[19] * p[19] / drive;
-    driftGain = p[22] * p[22] * p[22];
-    const float asymmetry = 30.0f * p[3] * p[3] + 2.0f;
+    const float drive = 5.0f * p[kDrive] * (4.0f * p[kBoost] + 1.0f) + 0.25f;
+    noiseGain = p[kNoise] * p[kNoise] / drive;
+    driftGain = p[kAnalogDrift] * p[kAnalogDrift] * p[kAnalogDrift];
+    const float asymmetry = 30.0f * p[kBias] * p[kBias] + 2.0f;
     const float hp =
-        p[11] == 1.0f ? static_cast<float>(double{p[12]} * p[12] * p[12] * 999.0 + 1.0) : 1.0f;
-    const float peakHz = static_cast<float>(double{p[14]} * p[14] * p[14] * 4900.0 + 100.0);
-    const float peakDb = static_cast<float>(p[15] * 30.0 - 15.0);
-    const float shelfHz = static_cast<float>(p[17] * 9000.0 + 1000.0);
-    const float shelfDb = static_cast<float>(p[18] * 30.0 - 15.0);
-    const float cutoff = static_cast<float>(p[0] * 19000.0 + 1000.0);
+        p[kHpOn] == 1.0f
+            ? static_cast<float>(double{p[kHpFreq]} * p[kHpFreq] * p[kHpFreq] * 999.0 + 1.0)
+            : 1.0f;
+    const float peakHz =
+        static_cast<float>(double{p[kPeakFreq]} * p[kPeakFreq] * p[kPeakFreq] * 4900.0 + 100.0);
+    const float peakDb = static_cast<float>(p[kPeakGain] * 30.0 - 15.0);
+    const float shelfHz = static_cast<float>(p[kShelfFreq] * 9000.0 + 1000.0);
+    const float shelfDb = static_cast<float>(p[kShelfGain] * 30.0 - 15.0);
+    const float cutoff = static_cast<float>(p[kCutoff] * 19000.0 + 1000.0);
     for (ReferenceChannel* c : {&left, &right}) {
       c->valve.configure(factor, drive, asymmetry, rate);
       c->hiss.setSampleRate(rate);
@@ -79,7 +88,7 @@ class ReferenceChain {
       c->inputHighPass.setCorner(hp, rate);
       c->peak.setPeak(peakHz, peakDb, rate);
       c->shelf.setHighShelf(shelfHz, shelfDb, rate);
-      c->lowPass.design(cutoff, p[1], rate);
+      c->lowPass.design(cutoff, p[kResonance], rate);
       c->driftSource.load(kelvara::driftCoefficientsFor(rate));
     }
   }
@@ -87,9 +96,9 @@ class ReferenceChain {
   double channel(ReferenceChannel& c, double x) {
     double s = c.inputHighPass.process(x);
     s = s + c.hiss.next(hissSeed) * 4.9e-12 * noiseGain;
-    if (p[13] == 1.0f) s = c.peak.process(s);
-    if (p[16] == 1.0f) s = c.shelf.process(s);
-    if (p[9] == 1.0f) s = c.lowPass.process(s);
+    if (p[kPeakOn] == 1.0f) s = c.peak.process(s);
+    if (p[kShelfOn] == 1.0f) s = c.shelf.process(s);
+    if (p[kLpOn] == 1.0f) s = c.lowPass.process(s);
     s = c.valve.process(s, c.driftSource.next(driftSeed) * driftGain);
     return c.dcBlocker.process(s) * gain;
   }

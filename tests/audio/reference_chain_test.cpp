@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
+
+using namespace kelvara;
 
 struct ChainCase {
   const char* name;
@@ -40,33 +44,41 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, AgainstReference,
     ::testing::Values(
         ChainCase{"Defaults", {}, 44100, 4, 512},
-        ChainCase{"NoNoiseNoDrift", {{19, 0.0f}, {22, 0.0f}}, 44100, 4, 512},
-        ChainCase{"LoudNoiseAndDrift", {{19, 1.0f}, {22, 1.0f}}, 44100, 4, 333},
+        ChainCase{"NoNoiseNoDrift", {{kNoise, 0.0f}, {kAnalogDrift, 0.0f}}, 44100, 4, 512},
+        ChainCase{"LoudNoiseAndDrift", {{kNoise, 1.0f}, {kAnalogDrift, 1.0f}}, 44100, 4, 333},
         ChainCase{"AllFiltersOn",
-                  {{11, 1.0f},
-                   {12, 0.4f},
-                   {13, 1.0f},
-                   {15, 0.9f},
-                   {16, 1.0f},
-                   {18, 0.1f},
-                   {9, 1.0f},
-                   {0, 0.3f},
-                   {1, 1.0f}},
+                  {{kHpOn, 1.0f},
+                   {kHpFreq, 0.4f},
+                   {kPeakOn, 1.0f},
+                   {kPeakGain, 0.9f},
+                   {kShelfOn, 1.0f},
+                   {kShelfGain, 0.1f},
+                   {kLpOn, 1.0f},
+                   {kCutoff, 0.3f},
+                   {kResonance, 1.0f}},
                   44100,
                   4,
                   512},
         ChainCase{"SwitchesNotExactlyOn",
-                  {{11, 0.5f}, {12, 0.4f}, {13, 0.99f}, {15, 0.9f}, {9, 0.5f}, {0, 0.2f}},
+                  {{kHpOn, 0.5f},
+                   {kHpFreq, 0.4f},
+                   {kPeakOn, 0.99f},
+                   {kPeakGain, 0.9f},
+                   {kLpOn, 0.5f},
+                   {kCutoff, 0.2f}},
                   44100,
                   4,
                   256},
-        ChainCase{
-            "DriveBoostBiasVolume", {{2, 0.9f}, {8, 1.0f}, {3, 0.1f}, {4, 0.8f}}, 44100, 4, 512},
-        ChainCase{"QualityOne", {{20, 0.0f}}, 44100, 1, 100},
-        ChainCase{"QualityTop", {{20, 1.0f}}, 48000, 20, 512},
-        ChainCase{"MonoAndPhaseFlip", {{5, 1.0f}, {7, 1.0f}}, 44100, 4, 512},
-        ChainCase{"HighRate", {{20, 0.5f}}, 96000, 5, 1024},
-        ChainCase{"VeryHighRate", {{22, 1.0f}}, 192000, 1, 64}),
+        ChainCase{"DriveBoostBiasVolume",
+                  {{kDrive, 0.9f}, {kBoost, 1.0f}, {kBias, 0.1f}, {kVolume, 0.8f}},
+                  44100,
+                  4,
+                  512},
+        ChainCase{"QualityOne", {{kQuality, 0.0f}}, 44100, 1, 100},
+        ChainCase{"QualityTop", {{kQuality, 1.0f}}, 48000, 20, 512},
+        ChainCase{"MonoAndPhaseFlip", {{kMono, 1.0f}, {kPhaseFlip, 1.0f}}, 44100, 4, 512},
+        ChainCase{"HighRate", {{kQuality, 0.5f}}, 96000, 5, 1024},
+        ChainCase{"VeryHighRate", {{kAnalogDrift, 1.0f}}, 192000, 1, 64}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // With "Noise" and "Analog Drift" at 0, where the generators stand must not
@@ -74,16 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AudioPath, NoiseAndDriftAtZeroLeaveNoTraceOfTheGenerators) {
   host::Plugin a(KELVARA_PLUGIN_PATH), b(KELVARA_PLUGIN_PATH);
   for (host::Plugin* p : {&a, &b}) {
-    p->setParameter(19, 0.0f);
-    p->setParameter(22, 0.0f);
+    p->setParameter(kNoise, 0.0f);
+    p->setParameter(kAnalogDrift, 0.0f);
   }
   // b runs a block in mono, which draws only for the left channel: from then
   // on its generators are out of step with a's.
   const StereoBuffer lead = testSignal(700);
   process(a, lead);
-  b.setParameter(5, 1.0f);
+  b.setParameter(kMono, 1.0f);
   process(b, lead);
-  b.setParameter(5, 0.0f);
+  b.setParameter(kMono, 0.0f);
 
   const StereoBuffer input = testSignal(3000);
   const StereoBuffer outA = process(a, input);

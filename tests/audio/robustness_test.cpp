@@ -5,9 +5,12 @@
 #include <limits>
 #include <thread>
 
+#include "shell/parameter_index.h"
 #include "tests/audio/stereo_block.h"
 
 namespace {
+
+using namespace kelvara;
 
 bool allFinite(const StereoBuffer& b) {
   for (std::size_t i = 0; i < b.frames(); ++i) {
@@ -41,12 +44,12 @@ TEST(Robustness, NonFiniteAndHugeInputSamplesActAsSilence) {
 TEST(Robustness, RecoversAfterParametersPoisonTheFilters) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   const StereoBuffer input = testSignal(2048);
-  plugin.setParameter(13, 1.0f);  // peak equaliser in the chain
-  plugin.setParameter(14, std::numeric_limits<float>::quiet_NaN());
-  plugin.setParameter(2, std::numeric_limits<float>::infinity());
+  plugin.setParameter(kPeakOn, 1.0f);  // peak equaliser in the chain
+  plugin.setParameter(kPeakFreq, std::numeric_limits<float>::quiet_NaN());
+  plugin.setParameter(kDrive, std::numeric_limits<float>::infinity());
   process(plugin, input);
-  plugin.setParameter(14, 0.4f);
-  plugin.setParameter(2, 0.2f);
+  plugin.setParameter(kPeakFreq, 0.4f);
+  plugin.setParameter(kDrive, 0.2f);
   process(plugin, input);  // the first block after the repair clears the histories
   const StereoBuffer out = process(plugin, input);
   EXPECT_TRUE(allFinite(out));
@@ -60,13 +63,13 @@ TEST(Robustness, RecoversAfterParametersPoisonTheFilters) {
 // input gives finite output, in the block the value arrives and after.
 TEST(Robustness, OutOfRangeParametersNeverGiveNonFiniteOutput) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  for (vst::VstInt32 on : {9, 11, 13, 16}) plugin.setParameter(on, 1.0f);
+  for (vst::VstInt32 on : {kLpOn, kHpOn, kPeakOn, kShelfOn}) plugin.setParameter(on, 1.0f);
   const float inf = std::numeric_limits<float>::infinity();
   const float values[] = {-0.05f, -1.0f, 1.5f, 2.0f, 10.0f,        1e13f,
                           -1e20f, 3e38f, inf,  -inf, std::nanf("")};
   const StereoBuffer input = testSignal(1024, 0.9);
-  for (vst::VstInt32 index = 0; index < 23; ++index) {
-    if (index == 6) continue;  // bypass would hide the chain
+  for (vst::VstInt32 index = 0; index < kNumParams; ++index) {
+    if (index == kBypass) continue;  // bypass would hide the chain
     const float initial = plugin.getParameter(index);
     for (float v : values) {
       SCOPED_TRACE(::testing::Message() << "index " << index << " value " << v);
@@ -83,7 +86,7 @@ TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
   const StereoBuffer input = testSignal(4096, 0.3);
   auto render = [&](vst::VstInt32 index, float value) {
     host::Plugin plugin(KELVARA_PLUGIN_PATH);
-    plugin.setParameter(9, 1.0f);  // the low-pass in the chain, for "Resonance"
+    plugin.setParameter(kLpOn, 1.0f);  // the low-pass in the chain, for "Resonance"
     plugin.setParameter(index, value);
     return process(plugin, input);
   };
@@ -92,14 +95,14 @@ TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
     for (float s : b.left) sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(b.frames()));
   };
-  EXPECT_GT(rms(render(4, 1.5f)), 2.0 * rms(render(4, 1.0f))) << "Volume 1.5 is louder";
-  EXPECT_EQ(render(4, 1e13f), render(4, 1.0f)) << "Volume 1e13 overflows: clamped to 1";
+  EXPECT_GT(rms(render(kVolume, 1.5f)), 2.0 * rms(render(kVolume, 1.0f))) << "Volume 1.5 is louder";
+  EXPECT_EQ(render(kVolume, 1e13f), render(kVolume, 1.0f)) << "Volume 1e13 overflows: clamped to 1";
   // The low-pass takes 0.15 x "Resonance" up to 1: 10 and 7 both reach the limit.
-  EXPECT_EQ(render(1, 10.0f), render(1, 7.0f)) << "Resonance clamps";
-  EXPECT_NE(render(1, 1.5f), render(1, 1.0f)) << "Resonance 1.5 resonates more";
-  EXPECT_EQ(render(3, 1e30f), render(3, 1.0f)) << "Bias 1e30 overflows: clamped to 1";
+  EXPECT_EQ(render(kResonance, 10.0f), render(kResonance, 7.0f)) << "Resonance clamps";
+  EXPECT_NE(render(kResonance, 1.5f), render(kResonance, 1.0f)) << "Resonance 1.5 resonates more";
+  EXPECT_EQ(render(kBias, 1e30f), render(kBias, 1.0f)) << "Bias 1e30 overflows: clamped to 1";
   // Quality 1.5 at 44.1 kHz: factor 29, which runs as factor 2, as Quality 0.06 does.
-  EXPECT_EQ(render(20, 1.5f), render(20, 0.06f));
+  EXPECT_EQ(render(kQuality, 1.5f), render(kQuality, 0.06f));
 }
 
 // Each instance owns its generators: two instances on two threads give the
@@ -107,8 +110,8 @@ TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
 TEST(Robustness, InstancesOnTwoThreadsAreIndependentAndReproducible) {
   const StereoBuffer input = testSignal(44100);
   host::Plugin reference(KELVARA_PLUGIN_PATH);
-  reference.setParameter(19, 1.0f);
-  reference.setParameter(22, 1.0f);
+  reference.setParameter(kNoise, 1.0f);
+  reference.setParameter(kAnalogDrift, 1.0f);
   const StereoBuffer expected = process(reference, input);
 
   StereoBuffer results[2];
@@ -116,8 +119,8 @@ TEST(Robustness, InstancesOnTwoThreadsAreIndependentAndReproducible) {
   for (int t = 0; t < 2; ++t) {
     threads[t] = std::thread([&, t] {
       host::Plugin plugin(KELVARA_PLUGIN_PATH);
-      plugin.setParameter(19, 1.0f);
-      plugin.setParameter(22, 1.0f);
+      plugin.setParameter(kNoise, 1.0f);
+      plugin.setParameter(kAnalogDrift, 1.0f);
       results[t] = process(plugin, input);
     });
   }

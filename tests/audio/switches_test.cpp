@@ -1,10 +1,13 @@
 // The per-sample switches and the block boundaries, through the binary interface.
 #include <gtest/gtest.h>
 
+#include "shell/parameter_index.h"
 #include "tests/audio/reference_chain.h"
 #include "tests/support/units.h"
 
 namespace {
+
+using namespace kelvara;
 
 TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
   host::Plugin bypassed(KELVARA_PLUGIN_PATH), straight(KELVARA_PLUGIN_PATH);
@@ -14,7 +17,7 @@ TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
   middle.right[1] = 0.0f;
 
   process(bypassed, head);
-  bypassed.setParameter(6, 1.0f);
+  bypassed.setParameter(kBypass, 1.0f);
   const StereoBuffer out = process(bypassed, middle);
   for (std::size_t i = 0; i < middle.frames(); ++i) {
     // The offset alternates from -1e-20 on the first sample after construction
@@ -28,14 +31,14 @@ TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
   // Back on, the chain resumes exactly where it stopped: same as an instance
   // that never saw the bypassed block (its length is even, so the offset
   // keeps its phase).
-  bypassed.setParameter(6, 0.0f);
+  bypassed.setParameter(kBypass, 0.0f);
   process(straight, head);
   EXPECT_EQ(process(bypassed, tail), process(straight, tail));
 }
 
 TEST(Switches, BypassCountsAsOnForAnyValueButZero) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  plugin.setParameter(6, 0.5f);
+  plugin.setParameter(kBypass, 0.5f);
   const StereoBuffer input = testSignal(64);
   const StereoBuffer out = process(plugin, input);
   for (std::size_t i = 0; i < input.frames(); ++i) {
@@ -45,8 +48,8 @@ TEST(Switches, BypassCountsAsOnForAnyValueButZero) {
 
 TEST(Switches, MonoCopiesTheLeftChainAndIgnoresTheRightInput) {
   host::Plugin a(KELVARA_PLUGIN_PATH), b(KELVARA_PLUGIN_PATH);
-  a.setParameter(5, 1.0f);
-  b.setParameter(5, 1.0f);
+  a.setParameter(kMono, 1.0f);
+  b.setParameter(kMono, 1.0f);
   StereoBuffer input = testSignal(2000);
   StereoBuffer otherRight = input;
   for (float& s : otherRight.right) s = -s * 3.0f;
@@ -58,7 +61,7 @@ TEST(Switches, MonoCopiesTheLeftChainAndIgnoresTheRightInput) {
 
 TEST(Switches, PhaseFlipNegatesBothOutputs) {
   host::Plugin flipped(KELVARA_PLUGIN_PATH), plain(KELVARA_PLUGIN_PATH);
-  flipped.setParameter(7, 1.0f);
+  flipped.setParameter(kPhaseFlip, 1.0f);
   const StereoBuffer input = testSignal(2000);
   const StereoBuffer a = process(flipped, input), b = process(plain, input);
   for (std::size_t i = 0; i < input.frames(); ++i) {
@@ -73,7 +76,7 @@ TEST(Switches, AChangeBetweenOneFrameBlocksActsOnTheNextFrame) {
   const StereoBuffer expected = process(plain, input, 1);
   StereoBuffer out(input.frames());
   for (std::size_t i = 0; i < input.frames(); ++i) {
-    toggled.setParameter(7, i >= 20 ? 1.0f : 0.0f);
+    toggled.setParameter(kPhaseFlip, i >= 20 ? 1.0f : 0.0f);
     float* in[] = {const_cast<float*>(&input.left[i]), const_cast<float*>(&input.right[i])};
     float* o[] = {&out.left[i], &out.right[i]};
     toggled.processReplacing(in, o, 1);
@@ -97,12 +100,12 @@ TEST(Switches, EmptyAndNegativeBlocksStillRunTheBlockPrologue) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   float dummy = 7.0f;
   float* io[] = {&dummy, &dummy};
-  plugin.setParameter(0, 0.5f);
+  plugin.setParameter(kCutoff, 0.5f);
   plugin.processReplacing(io, io, 0);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 0), 10.5f);  // cutoff refreshed by the prologue
-  plugin.setParameter(15, 1.0f);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kCutoff), 10.5f);  // cutoff refreshed by the prologue
+  plugin.setParameter(kPeakGain, 1.0f);
   plugin.processReplacing(io, io, -5);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 15), 15.0f);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kPeakGain), 15.0f);
   EXPECT_EQ(dummy, 7.0f);
 }
 

@@ -18,6 +18,7 @@
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
 #include "shell/parameter_index.h"
+#include "tests/editor/control_places.h"
 #include "tests/editor/editor_fixture.h"
 
 using namespace kelvara;
@@ -30,6 +31,12 @@ namespace {
 using editor_test::decibels;
 using editor_test::twoDecimals;
 double cube(double v) { return v * v * v; }
+
+// The middle of the control of index, offset by dx and dy.
+VSTGUI::CPoint on(ParameterIndex index, int dx = 0, int dy = 0) {
+  const auto [x, y] = editor_test::centreOf(index);
+  return VSTGUI::CPoint(x + dx, y + dy);
+}
 
 HostCall begin(int index) { return {vst::audioMasterBeginEdit, index, 0.0f}; }
 HostCall automate(int index, float v) { return {vst::audioMasterAutomate, index, v}; }
@@ -100,8 +107,8 @@ TEST_F(EditorSync, SwitchAtAHalfShowsOnAndAClickSendsZero) {
   auto* mono = dynamic_cast<VSTGUI::CMovieButton*>(editor().controlFor(kMono));
   EXPECT_EQ(mono->frameIndex(), 1);
   RecordingHost::clear();
-  frame().onMouseDown(VSTGUI::CPoint(640, 60), VSTGUI::kLButton);
-  frame().onMouseUp(VSTGUI::CPoint(640, 60), 0);
+  frame().onMouseDown(on(kMono), VSTGUI::kLButton);
+  frame().onMouseUp(on(kMono), 0);
   EXPECT_EQ(RecordingHost::calls(),
             (std::vector<HostCall>{begin(kMono), automate(kMono, 0.0f), end(kMono)}));
   EXPECT_EQ(effect->getParameter(kMono), 0.0f);
@@ -110,7 +117,7 @@ TEST_F(EditorSync, SwitchAtAHalfShowsOnAndAClickSendsZero) {
 
 TEST_F(EditorSync, OutOfRangeIndexesAndAClosedWindowChangeNothing) {
   const auto before = everything();
-  for (vst::VstInt32 index : {23, -1, 1000}) {
+  for (vst::VstInt32 index : {vst::VstInt32{kNumParams}, -1, 1000}) {
     effect->setParameter(index, 0.77f);
     editor().setParameter(index, 0.77f);
   }
@@ -145,7 +152,7 @@ TEST_F(EditorSync, ClippingAudioLightsTheLamp) {
 }
 
 TEST_F(EditorSync, ChangesFromControlsThatHaveNoParameterAreIgnored) {
-  for (vst::VstInt32 tag : {10, 23, -1}) {
+  for (vst::VstInt32 tag : {vst::VstInt32{kClipIndicator}, vst::VstInt32{kNumParams}, -1}) {
     VSTGUI::CMovieButton stray(VSTGUI::CRect(0, 0, 1, 1), &editor(), tag, 20, nullptr,
                                VSTGUI::CPoint());
     stray.setValue(1.0f);
@@ -155,11 +162,10 @@ TEST_F(EditorSync, ChangesFromControlsThatHaveNoParameterAreIgnored) {
 }
 
 TEST_F(EditorSync, DragAutomatesEveryStepBetweenBeginAndEnd) {
-  const VSTGUI::CPoint start(395, 120);
-  frame().onMouseDown(start, VSTGUI::kLButton);
-  frame().onMouseMoved(VSTGUI::CPoint(395, 100), VSTGUI::kLButton);
-  frame().onMouseMoved(VSTGUI::CPoint(395, 80), VSTGUI::kLButton);
-  frame().onMouseUp(VSTGUI::CPoint(395, 80), 0);
+  frame().onMouseDown(on(kDrive), VSTGUI::kLButton);
+  frame().onMouseMoved(on(kDrive, 0, -20), VSTGUI::kLButton);
+  frame().onMouseMoved(on(kDrive, 0, -40), VSTGUI::kLButton);
+  frame().onMouseUp(on(kDrive, 0, -40), 0);
 
   const float last = 0.2f + 40.0f / 200.0f;
   const float first = 0.2f + 20.0f / 200.0f;
@@ -171,15 +177,15 @@ TEST_F(EditorSync, DragAutomatesEveryStepBetweenBeginAndEnd) {
 }
 
 TEST_F(EditorSync, WheelAndControlClickOnAKnob) {
-  frame().onWheel(VSTGUI::CPoint(620, 140), 1.0f, 0);  // Noise 0.12 -> 0.22
-  frame().onMouseDown(VSTGUI::CPoint(670, 140), VSTGUI::kLButton | VSTGUI::kControl);  // Quality
+  frame().onWheel(on(kNoise), 1.0f, 0);  // 0.12 -> 0.22
+  frame().onMouseDown(on(kQuality), VSTGUI::kLButton | VSTGUI::kControl);
   const float noise = 0.12f + 0.1f;
   EXPECT_EQ(RecordingHost::calls(),
             (std::vector<HostCall>{begin(kNoise), automate(kNoise, noise), end(kNoise),
                                    begin(kQuality), end(kQuality)}));
   effect->setParameter(kQuality, 0.9f);
   RecordingHost::clear();
-  frame().onMouseDown(VSTGUI::CPoint(670, 140), VSTGUI::kLButton | VSTGUI::kControl);
+  frame().onMouseDown(on(kQuality), VSTGUI::kLButton | VSTGUI::kControl);
   EXPECT_EQ(RecordingHost::calls(),
             (std::vector<HostCall>{begin(kQuality), automate(kQuality, 0.16f), end(kQuality)}));
   EXPECT_EQ(effect->getParameter(kNoise), noise);
@@ -220,7 +226,7 @@ TEST_F(EditorSync, AudioAutomationAndWindowLifeTogether) {
   for (int round = 0; round < 150; ++round) {
     ASSERT_TRUE(editor().open(nullptr));
     for (int i = 0; i < 3; ++i) editor().idle();
-    frame().onWheel(VSTGUI::CPoint(395, 120), 1.0f, 0);
+    frame().onWheel(on(kDrive), 1.0f, 0);
     editor().close();
   }
   stop = true;

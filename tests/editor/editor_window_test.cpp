@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "editor/editor_layout.h"
 #include "gui/canimknob.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
@@ -16,7 +18,10 @@
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
 #include "shell/parameter_index.h"
+#include "shell/parameter_table.h"
+#include "tests/editor/control_places.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/pixels.h"
 
 using namespace kelvara;
 using editor_test::EditorTest;
@@ -24,14 +29,12 @@ namespace images = fixtures::editor_images;
 
 namespace {
 
+using editor_test::centreOf;
 using editor_test::decibels;
+using editor_test::placeOf;
 using editor_test::twoDecimals;
 
-std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-  return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
+using support::pixelAt;
 
 // An opaque fixture colour as the loader stores it, (c * 255) >> 8 per channel.
 std::uint32_t premultipliedOpaque(std::uint32_t argb) {
@@ -45,70 +48,35 @@ std::uint32_t knobPixel(int frameIndex) {
   return premultipliedOpaque(0xff000000u | g << 16 | g << 8 | g);
 }
 
-struct Readout {
-  vst::VstInt32 index;
-  int left, top;
-  std::string text;
-};
-
 // What every read-out shows with the effect as constructed at 44100 Hz.
-std::vector<Readout> initialReadouts() {
-  const double peakFreq = 0.4f, drift = 0.155f, noise = 0.12f;
+std::map<vst::VstInt32, std::string> initialReadouts() {
+  const double peakFreq = parameterRow(kPeakFreq).defaultValue;
+  const double drive = parameterRow(kDrive).defaultValue;
+  const double drift = parameterRow(kAnalogDrift).defaultValue;
+  const double noise = parameterRow(kNoise).defaultValue;
   return {
-      {kHpFreq, 40, 20, "1.00"},
-      {kPeakFreq, 90, 20, twoDecimals((peakFreq * peakFreq * peakFreq * 4900.0 + 100.0) * 0.001)},
-      {kShelfFreq, 140, 20, "5.50"},
-      {kCutoff, 190, 20, "20.00"},
-      {kPeakGain, 90, 160, "0.00"},
-      {kShelfGain, 140, 160, "0.00"},
-      {kResonance, 190, 160, "0.00"},
-      {kBias, 280, 55, "5.00"},
-      {kDrive, 370, 55, twoDecimals(decibels(5.0 * 0.2f + 0.25))},
-      {kVolume, 460, 55, "0.00"},
-      {kAnalogDrift, 550, 90, twoDecimals(decibels(0.25 * drift * drift * drift + 0.000001))},
-      {kNoise, 600, 90, twoDecimals(decibels(0.01 * noise * noise + 0.000001))},
-      {kQuality, 650, 90, "176.40"},
+      {kHpFreq, "1.00"},
+      {kPeakFreq, twoDecimals((peakFreq * peakFreq * peakFreq * 4900.0 + 100.0) * 0.001)},
+      {kShelfFreq, "5.50"},
+      {kCutoff, "20.00"},
+      {kPeakGain, "0.00"},
+      {kShelfGain, "0.00"},
+      {kResonance, "0.00"},
+      {kBias, "5.00"},
+      {kDrive, twoDecimals(decibels(5.0 * drive + 0.25))},
+      {kVolume, "0.00"},
+      {kAnalogDrift, twoDecimals(decibels(0.25 * drift * drift * drift + 0.000001))},
+      {kNoise, twoDecimals(decibels(0.01 * noise * noise + 0.000001))},
+      {kQuality, "176.40"},
   };
 }
 
-struct ButtonView {
-  vst::VstInt32 index;
-  int imageId;
-  VSTGUI::CRect size;
-  int frameIndex;  // at construction
-};
-
-const ButtonView kButtons[] = {
-    {kHpOn, 131, {40, 90, 80, 110}, 0},
-    {kPeakOn, 132, {90, 90, 130, 110}, 0},
-    {kShelfOn, 133, {140, 90, 180, 110}, 0},
-    {kLpOn, 134, {190, 90, 230, 110}, 0},
-    {kBoost, 135, {325, 55, 365, 75}, 0},
-    {kBypass, 137, {550, 50, 610, 70}, 0},
-    {kMono, 138, {615, 50, 675, 70}, 0},
-    {kPhaseFlip, 139, {680, 50, 740, 70}, 0},
-    {kFullQualityOnRender, 140, {700, 90, 740, 110}, 1},
-};
-
-struct KnobView {
-  vst::VstInt32 index;
-  VSTGUI::CRect size;
-  float defaultValue;
-};
-
-const KnobView kKnobs[] = {
-    {kHpFreq, {40, 45, 86, 91}, 0.0f},        {kPeakFreq, {90, 45, 136, 91}, 0.4f},
-    {kShelfFreq, {140, 45, 186, 91}, 0.5f},   {kCutoff, {190, 45, 236, 91}, 1.0f},
-    {kPeakGain, {90, 115, 136, 161}, 0.5f},   {kShelfGain, {140, 115, 186, 161}, 0.5f},
-    {kResonance, {190, 115, 236, 161}, 0.0f}, {kAnalogDrift, {550, 115, 596, 161}, 0.155f},
-    {kNoise, {600, 115, 646, 161}, 0.12f},    {kQuality, {650, 115, 696, 161}, 0.16f},
-    {kBias, {265, 80, 345, 160}, 0.5f},       {kDrive, {355, 80, 435, 160}, 0.2f},
-    {kVolume, {445, 80, 525, 160}, 0.5f},
-};
-
-VSTGUI::CPoint centre(const VSTGUI::CRect& r) {
-  return VSTGUI::CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+VSTGUI::CRect viewRect(const layout::Rect& r) {
+  return VSTGUI::CRect(r.left, r.top, r.right, r.bottom);
 }
+
+// Of the keys, only "Full Quality on Render" is on at construction.
+int initialFrame(vst::VstInt32 key) { return key == kFullQualityOnRender ? 1 : 0; }
 
 TEST_F(EditorTest, RectangleIsTheBackgroundsSizeBeforeAnyOpen) {
   const vst::ERect r = rect();
@@ -125,36 +93,41 @@ TEST_F(EditorTest, OpenShowsTheEffectsInitialValues) {
   ASSERT_NE(editor().getFrame(), nullptr);
   EXPECT_EQ(editor().getFrame()->getNbViews(), 36);
 
-  for (const Readout& r : initialReadouts()) {
+  const std::map<vst::VstInt32, std::string> texts = initialReadouts();
+  for (const layout::ReadoutPlace& r : layout::kReadouts) {
     SCOPED_TRACE(r.index);
     VSTGUI::CParamDisplay* display = editor().displayFor(r.index);
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->text(), r.text);
-    EXPECT_EQ(display->getViewSize(), VSTGUI::CRect(r.left, r.top, r.left + 40, r.top + 20));
+    EXPECT_EQ(display->text(), texts.at(r.index));
+    EXPECT_EQ(display->getViewSize(), viewRect(r.rect));
     EXPECT_EQ(display->getFont(), VSTGUI::kFontSmall);
     EXPECT_EQ(display->getFontColor(), (VSTGUI::CColor{0, 255, 0, 255}));
     EXPECT_EQ(display->getBackColor(), (VSTGUI::CColor{0, 0, 0, 255}));
     EXPECT_EQ(display->getFrameColor(), (VSTGUI::CColor{127, 127, 127, 255}));
     EXPECT_EQ(display->getStyle(), 0);
   }
-  for (const ButtonView& b : kButtons) {
-    SCOPED_TRACE(b.index);
-    auto* button = dynamic_cast<VSTGUI::CMovieButton*>(editor().controlFor(b.index));
+  for (const layout::ControlPlace& k : layout::kKeys) {
+    SCOPED_TRACE(k.index);
+    if (k.index == kClipIndicator) {
+      auto* lamp = dynamic_cast<VSTGUI::CMovieBitmap*>(editor().controlFor(k.index));
+      ASSERT_NE(lamp, nullptr);
+      EXPECT_EQ(lamp->getViewSize(), viewRect(k.rect));
+      EXPECT_EQ(lamp->frameIndex(), 0);
+      continue;
+    }
+    auto* button = dynamic_cast<VSTGUI::CMovieButton*>(editor().controlFor(k.index));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getViewSize(), b.size);
-    EXPECT_EQ(button->getTag(), b.index);
-    EXPECT_EQ(button->frameIndex(), b.frameIndex);
+    EXPECT_EQ(button->getViewSize(), viewRect(k.rect));
+    EXPECT_EQ(button->getTag(), k.index);
+    EXPECT_EQ(button->frameIndex(), initialFrame(k.index));
   }
-  auto* lamp = dynamic_cast<VSTGUI::CMovieBitmap*>(editor().controlFor(kClipIndicator));
-  ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(lamp->frameIndex(), 0);
-  for (const KnobView& k : kKnobs) {
+  for (const layout::ControlPlace& k : layout::kKnobs) {
     SCOPED_TRACE(k.index);
     auto* knob = dynamic_cast<VSTGUI::CAnimKnob*>(editor().controlFor(k.index));
     ASSERT_NE(knob, nullptr);
-    EXPECT_EQ(knob->getViewSize(), k.size);
+    EXPECT_EQ(knob->getViewSize(), viewRect(k.rect));
     EXPECT_EQ(knob->getValue(), effect->getParameter(k.index));
-    EXPECT_EQ(knob->getDefaultValue(), k.defaultValue);
+    EXPECT_EQ(knob->getDefaultValue(), parameterRow(k.index).defaultValue);
   }
   editor().close();
 }
@@ -166,20 +139,20 @@ TEST_F(EditorTest, OffScreenRenderShowsTheSameFrames) {
   ASSERT_TRUE(editor().open(nullptr));
   cairo_surface_t* image = editor().getFrame()->renderImage();
 
-  for (const ButtonView& b : kButtons) {
-    SCOPED_TRACE(b.index);
-    const VSTGUI::CPoint c = centre(b.size);
-    EXPECT_EQ(pixelAt(image, c.x, c.y),
-              premultipliedOpaque(images::buttonColour(b.imageId, b.frameIndex)));
+  for (const layout::ControlPlace& k : layout::kKeys) {
+    SCOPED_TRACE(k.index);
+    const auto [x, y] = centreOf(k.index);  // the lamp is off
+    EXPECT_EQ(pixelAt(image, x, y),
+              premultipliedOpaque(images::buttonColour(k.image, initialFrame(k.index))));
   }
-  EXPECT_EQ(pixelAt(image, 435, 65), premultipliedOpaque(images::buttonColour(136, 0)));
-  EXPECT_EQ(pixelAt(image, 213, 138), knobPixel(0));   // Resonance
-  EXPECT_EQ(pixelAt(image, 213, 68), knobPixel(90));   // Cutoff
-  EXPECT_EQ(pixelAt(image, 395, 120), knobPixel(18));  // Drive 0.2
-  for (const Readout& r : initialReadouts()) {
+  const auto resonance = centreOf(kResonance), cutoff = centreOf(kCutoff), drive = centreOf(kDrive);
+  EXPECT_EQ(pixelAt(image, resonance.x, resonance.y), knobPixel(0));
+  EXPECT_EQ(pixelAt(image, cutoff.x, cutoff.y), knobPixel(90));
+  EXPECT_EQ(pixelAt(image, drive.x, drive.y), knobPixel(18));  // Drive 0.2
+  for (const layout::ReadoutPlace& r : layout::kReadouts) {
     SCOPED_TRACE(r.index);
-    EXPECT_EQ(pixelAt(image, r.left, r.top), 0xff7f7f7fu);
-    EXPECT_EQ(pixelAt(image, r.left + 1, r.top + 1), 0xff000000u);
+    EXPECT_EQ(pixelAt(image, r.rect.left, r.rect.top), 0xff7f7f7fu);
+    EXPECT_EQ(pixelAt(image, r.rect.left + 1, r.rect.top + 1), 0xff000000u);
   }
   // Where nothing lies over it, the background shows as it is.
   EXPECT_EQ(pixelAt(image, 10, 190), images::backgroundPixel(10, 190));
@@ -302,12 +275,14 @@ TEST_F(EditorWithoutSmallKnobs, MissingStripDrawsNothing) {
   ASSERT_TRUE(editor().open(nullptr));
   EXPECT_EQ(editor().controlFor(kHpFreq)->getBackground()->getWidth(), 0);
   cairo_surface_t* image = editor().getFrame()->renderImage();
-  for (int y = 45; y < 90; y += 3) {  // the HP On button starts at row 90
-    for (int x = 40; x < 86; x += 3) {
+  const layout::Rect knob = placeOf(kHpFreq);
+  for (int y = knob.top; y < knob.bottom - 1; y += 3) {  // the HP On key covers the last row
+    for (int x = knob.left; x < knob.right; x += 3) {
       ASSERT_EQ(pixelAt(image, x, y), images::backgroundPixel(x, y)) << x << "," << y;
     }
   }
-  EXPECT_EQ(pixelAt(image, 395, 120), knobPixel(18));  // the large knobs still draw
+  const auto drive = centreOf(kDrive);
+  EXPECT_EQ(pixelAt(image, drive.x, drive.y), knobPixel(18));  // the large knobs still draw
   cairo_surface_destroy(image);
   editor().close();
 }

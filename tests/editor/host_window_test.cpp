@@ -19,6 +19,7 @@
 #include "host/plugin_host.h"
 #include "shell/parameter_index.h"
 #include "shell/vendor_requests.h"
+#include "tests/editor/control_places.h"
 #include "tests/editor/xvfb_server.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
@@ -27,6 +28,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+using editor_test::centreOf;
 using editor_test::XvfbServer;
 using host::HostEvent;
 
@@ -292,46 +294,53 @@ TEST_F(EmbeddedEditor, HostDestroyingItsWindowFirstIsSurvived) {
 }
 
 TEST_F(EmbeddedEditor, DragsWithAndWithoutShiftAutomateTheDrive) {
-  pointerTo(395, 120);
+  using kelvara::kDrive;
+  const auto [x, y] = centreOf(kDrive);
+  pointerTo(x, y);
   button(1, true);
-  pointerTo(395, 100);
-  pointerTo(395, 80);
+  pointerTo(x, y - 20);
+  pointerTo(x, y - 40);
   button(1, false);
   send();
   const float plain = 0.2f + 40.0f / 200.0f;
-  EXPECT_EQ(gestureEvents(kelvara::kDrive),
-            (std::vector<HostEvent>{begin(2), automate(2, 0.2f + 20.0f / 200.0f),
-                                    automate(2, plain), end(2)}));
+  EXPECT_EQ(gestureEvents(kDrive),
+            (std::vector<HostEvent>{begin(kDrive), automate(kDrive, 0.2f + 20.0f / 200.0f),
+                                    automate(kDrive, plain), end(kDrive)}));
   EXPECT_EQ(plugin->getParameter(kelvara::kDrive), plain);
 
   plugin->clearEvents();
   key(XK_Shift_L, true);
   button(1, true);
-  pointerTo(455, 80);  // 60 to the right
+  pointerTo(x + 60, y - 40);
   button(1, false);
   key(XK_Shift_L, false);
   send();
   const float fine = plain + 60.0f / 300.0f;
-  EXPECT_EQ(gestureEvents(kelvara::kDrive),
-            (std::vector<HostEvent>{begin(2), automate(2, fine), end(2)}));
+  EXPECT_EQ(gestureEvents(kDrive),
+            (std::vector<HostEvent>{begin(kDrive), automate(kDrive, fine), end(kDrive)}));
   // The read-out on screen follows.
   long differing = -1;
   EXPECT_TRUE(idleUntil([&] { return (differing = differingPixels()) == 0; })) << differing;
 }
 
 TEST_F(EmbeddedEditor, ControlClickWheelAndButtonClicks) {
-  plugin->setParameter(kelvara::kVolume, 0.9f);
+  using namespace kelvara;
+  auto pointerOn = [&](ParameterIndex index) {
+    const auto [x, y] = centreOf(index);
+    pointerTo(x, y);
+  };
+  plugin->setParameter(kVolume, 0.9f);
   key(XK_Control_L, true);
-  pointerTo(485, 120);
+  pointerOn(kVolume);
   button(1, true);
   button(1, false);
   key(XK_Control_L, false);
   send();
-  EXPECT_EQ(gestureEvents(kelvara::kVolume),
-            (std::vector<HostEvent>{begin(4), automate(4, 0.5f), end(4)}));
+  EXPECT_EQ(gestureEvents(kVolume),
+            (std::vector<HostEvent>{begin(kVolume), automate(kVolume, 0.5f), end(kVolume)}));
 
   plugin->clearEvents();
-  pointerTo(620, 140);  // Noise 0.12: two steps up, one fine step down
+  pointerOn(kNoise);  // 0.12: two steps up, one fine step down
   button(4, true);
   button(4, false);
   button(4, true);
@@ -342,25 +351,25 @@ TEST_F(EmbeddedEditor, ControlClickWheelAndButtonClicks) {
   key(XK_Shift_L, false);
   send();
   const float up1 = 0.12f + 0.1f, up2 = up1 + 0.1f, down = up2 - 0.01f;
-  EXPECT_EQ(
-      gestureEvents(kelvara::kNoise, 3),
-      (std::vector<HostEvent>{begin(19), automate(19, up1), end(19), begin(19), automate(19, up2),
-                              end(19), begin(19), automate(19, down), end(19)}));
+  EXPECT_EQ(gestureEvents(kNoise, 3),
+            (std::vector<HostEvent>{begin(kNoise), automate(kNoise, up1), end(kNoise),
+                                    begin(kNoise), automate(kNoise, up2), end(kNoise),
+                                    begin(kNoise), automate(kNoise, down), end(kNoise)}));
 
   plugin->clearEvents();
-  pointerTo(580, 60);  // Bypass on, then off
+  pointerOn(kBypass);  // on, then off
   button(1, true);
   button(1, false);
   button(1, true);
   button(1, false);
-  pointerTo(435, 65);  // the lamp does nothing
+  pointerOn(kClipIndicator);  // the lamp does nothing
   button(1, true);
   button(1, false);
   send();
-  EXPECT_EQ(gestureEvents(kelvara::kBypass, 2),
-            (std::vector<HostEvent>{begin(6), automate(6, 1.0f), end(6), begin(6),
-                                    automate(6, 0.0f), end(6)}));
-  EXPECT_EQ(plugin->getParameter(kelvara::kBypass), 0.0f);
+  EXPECT_EQ(gestureEvents(kBypass, 2),
+            (std::vector<HostEvent>{begin(kBypass), automate(kBypass, 1.0f), end(kBypass),
+                                    begin(kBypass), automate(kBypass, 0.0f), end(kBypass)}));
+  EXPECT_EQ(plugin->getParameter(kBypass), 0.0f);
   long differing = -1;
   EXPECT_TRUE(idleUntil([&] { return (differing = differingPixels()) == 0; })) << differing;
 }

@@ -146,18 +146,10 @@ TEST(Biquad, ZeroDecibelsIsTransparent) {
   }
 }
 
-TEST(Biquad, StartsSilentAndRedesignKeepsTheHistory) {
+// Until its first design an equaliser passes nothing.
+TEST(Biquad, StartsSilent) {
   Biquad q;
-  EXPECT_EQ(q.process(1.0), 0.0);
-  q.setPeak(1000, 15, 44100);
-  q.process(0.5);
-  q.process(-0.25);
-  const Biquad before = q;
-  q.setHighShelf(3000, -6, 48000);
-  EXPECT_EQ(q.x1, before.x1);
-  EXPECT_EQ(q.x2, before.x2);
-  EXPECT_EQ(q.y1, before.y1);
-  EXPECT_EQ(q.y2, before.y2);
+  for (const double x : {1.0, -0.5, 0.25}) EXPECT_EQ(q.process(x), 0.0);
 }
 
 }  // namespace

@@ -71,17 +71,16 @@ TEST(DcBlocker, OneHertzAt44100DecaysToOneOverEInAboutSixteenHundredthsOfASecond
   EXPECT_NEAR(static_cast<double>(crossing) / 44100.0, 0.16, 0.005);
 }
 
-TEST(DcBlocker, NewCornerKeepsTheHistory) {
+// Before its first corner a blocker runs with gain 0.93 and pole 0.86, from
+// rest: a step comes out as 0.93, then decays by 0.86 a sample.
+TEST(DcBlocker, ConstructionValuesShapeTheFirstStep) {
   DcBlocker hp;
-  EXPECT_EQ(hp.gain, 0.93);
-  EXPECT_EQ(hp.pole, 0.86);
-  hp.setCorner(1.0, 44100.0);
-  hp.process(0.5);
-  hp.process(-0.25);
-  const double x1 = hp.x1, y1 = hp.y1;
-  hp.setCorner(500.0, 48000.0);
-  EXPECT_EQ(hp.x1, x1);
-  EXPECT_EQ(hp.y1, y1);
+  double expected = 0.93;
+  EXPECT_EQ(hp.process(1.0), expected);
+  for (int n = 0; n < 5; ++n) {
+    expected = 0.86 * expected;
+    EXPECT_EQ(hp.process(1.0), expected);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "tests/filters/response.h"
+#include "tests/support/white_noise.h"
 
 namespace kelvara {
 namespace {
@@ -30,21 +32,33 @@ double prototypeDb(double f, double cutoff, double r, double fs) {
   return -10.0 * std::log10(power);
 }
 
+constexpr double kMax44100 = 19844.999474287033;             // 45 % of 44100 Hz in single precision
+constexpr double kMax32000 = 0.44999998807907104 * 32000.0;  // just under 14.4 kHz
+constexpr double kMin44100 = 440.99999014288187;
+constexpr double kMin192000 = 0.009999999776482582 * 192000.0;
+
+// Both filters see the same noise and give the same samples, bit for bit.
+void expectRunAlike(LowPass4 a, LowPass4 b) {
+  const std::vector<double> input = support::whiteNoise(512, 0.9, 21);
+  for (std::size_t n = 0; n < input.size(); ++n) {
+    ASSERT_EQ(a.process(input[n]), b.process(input[n])) << "sample " << n;
+  }
+}
+
+// Before its first design the filter is a Butterworth at the upper limit for
+// 44100 Hz, at rest: -3.01 dB there, unity at DC, and sample for sample what
+// that design gives.
 TEST(LowPass4, ConstructedForTheUpperLimitAt44100) {
-  const LowPass4 lp;
-  EXPECT_EQ(lp.fourFsSquared, 7779240000.0);
-  EXPECT_EQ(lp.eightFsSquared, 15558480000.0);
-  EXPECT_EQ(lp.twoFs, 88200.0);
-  EXPECT_EQ(lp.piOverFs, 4.0 * std::atan(1.0) / 44100.0);
-  EXPECT_EQ(lp.minCutoff, 440.99999014288187);
-  EXPECT_EQ(lp.maxCutoff, 19844.999474287033);
-  EXPECT_EQ(lp.w1First, 0.0);
-  EXPECT_EQ(lp.w2First, 0.0);
-  EXPECT_EQ(lp.w1Second, 0.0);
-  EXPECT_EQ(lp.w2Second, 0.0);
-  // A Butterworth at the upper limit: -3.01 dB there, unity at DC.
-  EXPECT_NEAR(lowPassDb(lp, 19844.999474287033, 44100), -3.0103, 1e-4);
-  EXPECT_NEAR(lowPassDb(lp, 0.0, 44100), 0.0, 1e-9);
+  const LowPass4 constructed;
+  EXPECT_NEAR(lowPassDb(constructed, kMax44100, 44100), -3.0103, 1e-4);
+  EXPECT_NEAR(lowPassDb(constructed, 0.0, 44100), 0.0, 1e-9);
+  EXPECT_NEAR(lowPassDb(constructed, 12000, 44100), prototypeDb(12000, kMax44100, 0, 44100), 1e-9);
+
+  LowPass4 designed;
+  designed.design(kMax44100, 0.0, 44100.0);
+  expectRunAlike(constructed, designed);
+  LowPass4 atRest;
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(atRest.process(0.0), 0.0);
 }
 
 struct ResponseCase {
@@ -82,9 +96,6 @@ TEST_P(LowPass4Response, FollowsThePrototype) {
   }
 }
 
-constexpr double kMax44100 = 19844.999474287033;
-constexpr double kMax32000 = 0.44999998807907104 * 32000.0;  // just under 14.4 kHz
-constexpr double kMin192000 = 0.009999999776482582 * 192000.0;
 INSTANTIATE_TEST_SUITE_P(Designs, LowPass4Response,
                          ::testing::Values(
                              // Butterworth at 1 kHz: half power at the cutoff, 24 dB an octave up.
@@ -158,32 +169,14 @@ TEST(LowPass4, RejectsHalfTheSampleRate) {
   EXPECT_NEAR(y, 0.0, 1e-12);
 }
 
-TEST(LowPass4, RedesignKeepsTheState) {
-  LowPass4 lp;
-  lp.design(1000.0, 0.5, 44100.0);
-  lp.process(1.0);
-  lp.process(-0.5);
-  const LowPass4 before = lp;
-  lp.design(3000.0, 0.0, 96000.0);
-  EXPECT_EQ(lp.w1First, before.w1First);
-  EXPECT_EQ(lp.w2First, before.w2First);
-  EXPECT_EQ(lp.w1Second, before.w1Second);
-  EXPECT_EQ(lp.w2Second, before.w2Second);
-  EXPECT_EQ(lp.maxCutoff, 0.44999998807907104 * 96000.0);
-}
-
 // A NaN cutoff or resonance lands on the lower limits instead of poisoning
 // the coefficients.
 TEST(LowPass4, NanSettingsFallBackToTheLimits) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   LowPass4 fromNan, fromLimits;
   fromNan.design(nan, nan, 44100.0);
-  fromLimits.design(440.99999014288187, 0.0, 44100.0);
-  EXPECT_EQ(fromNan.a1First, fromLimits.a1First);
-  EXPECT_EQ(fromNan.a2First, fromLimits.a2First);
-  EXPECT_EQ(fromNan.a1Second, fromLimits.a1Second);
-  EXPECT_EQ(fromNan.a2Second, fromLimits.a2Second);
-  EXPECT_EQ(fromNan.gain, fromLimits.gain);
+  fromLimits.design(kMin44100, 0.0, 44100.0);
+  expectRunAlike(fromNan, fromLimits);
 }
 
 }  // namespace

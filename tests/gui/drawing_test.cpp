@@ -16,17 +16,14 @@
 #include "gui/cframe.h"
 #include "gui/cparamdisplay.h"
 #include "tests/gui/image_fixtures.h"
+#include "tests/support/pixels.h"
 
 using namespace VSTGUI;
 namespace images = fixtures::editor_images;
 
 namespace {
 
-std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
-  const unsigned char* row =
-      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-  return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
+using support::pixelAt;
 
 int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/plugin_host.h"
+#include "shell/parameter_index.h"
 #include "shell/vendor_requests.h"
 
 namespace {
@@ -22,8 +23,8 @@ TEST(DispatcherSweep, AnyOpcodeWithAnyArgumentsIsSurvived) {
   const vst::VstInt32 indexes[] = {-1,
                                    0,
                                    7,
-                                   22,
-                                   23,
+                                   kelvara::kNumParams - 1,
+                                   kelvara::kNumParams,
                                    std::numeric_limits<vst::VstInt32>::max(),
                                    kelvara::kRequestValueInUnits,
                                    kelvara::kRequestSnapshot};

@@ -2,19 +2,14 @@
 // program, and construction that runs out of memory part way.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "shell/adelay.h"
 #include "shell/parameter_index.h"
+#include "tests/support/failing_allocator.h"
 #include "tests/support/quiet_host.h"
 
 namespace {
-
-// Allocation counter for the failure test: when armed, the n-th allocation
-// from now on fails.
-int allocationsUntilFailure = -1;
 
 using support::quietHost;
 
@@ -31,8 +26,13 @@ class RecordingEffect : public kelvara::ADelay {
 TEST(EffectObject, ApplyingTheProgramSetsItsValuesInItsOrder) {
   RecordingEffect effect;
   effect.applyProgram(0);
-  const std::vector<vst::VstInt32> expected = {0,  1,  3,  2,  4,  7,  5,  8,  9,  11, 12,
-                                               13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+  using namespace kelvara;
+  const std::vector<vst::VstInt32> expected = {
+      kCutoff,     kResonance, kBias,     kDrive,    kVolume,
+      kPhaseFlip,  kMono,      kBoost,    kLpOn,     kHpOn,
+      kHpFreq,     kPeakOn,    kPeakFreq, kPeakGain, kShelfOn,
+      kShelfFreq,  kShelfGain, kNoise,    kQuality,  kFullQualityOnRender,
+      kAnalogDrift};
   EXPECT_EQ(effect.calls, expected);
 }
 
@@ -54,12 +54,12 @@ TEST(EffectObject, FreshStateMatchesTheDefaults) {
 
 TEST(EffectObject, RunningOutOfMemoryDuringConstructionGivesNoEffectAndLeaksNothing) {
   // Fail the first, second, ... allocation until construction needs no more;
-  // every failure must come back as null (leaks show under the sanitizers).
+  // every failure must come back as null, with every block released again.
   for (int failAt = 0;; ++failAt) {
-    allocationsUntilFailure = failAt;
+    const long liveBefore = support::liveBlocks();
+    support::failAllocationAfter(failAt);
     vst::AEffect* effect = kelvara::createEffectInstance(quietHost);
-    const bool failed = allocationsUntilFailure < 0;
-    allocationsUntilFailure = -1;
+    const bool failed = support::disarmAllocationFailure();
     if (!failed) {
       ASSERT_NE(effect, nullptr);
       effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
@@ -67,24 +67,9 @@ TEST(EffectObject, RunningOutOfMemoryDuringConstructionGivesNoEffectAndLeaksNoth
       break;
     }
     EXPECT_EQ(effect, nullptr) << "allocation " << failAt;
+    EXPECT_EQ(support::liveBlocks(), liveBefore) << "allocation " << failAt;
     ASSERT_LT(failAt, 1000);
   }
 }
 
 }  // namespace
-
-// The replaced global allocation functions: new takes from malloc, so delete
-// gives back to free; GCC cannot see that the pair belongs together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (allocationsUntilFailure == 0) {
-    allocationsUntilFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (allocationsUntilFailure > 0) --allocationsUntilFailure;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/plugin_host.h"
+#include "shell/parameter_index.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ TEST(HostContract, BaseBehaviours) {
   EXPECT_EQ(plugin.dispatch(vst::effGetChunk, 0, 0, &chunk), 0);
   EXPECT_EQ(plugin.dispatch(vst::effSetChunk, 0, 16, canDo), 0);
   EXPECT_EQ(plugin.dispatch(vst::effGetTailSize), 0);
-  for (vst::VstInt32 i = 0; i < 23; ++i) EXPECT_EQ(plugin.dispatch(vst::effCanBeAutomated, i), 1);
+  for (vst::VstInt32 i = 0; i < kelvara::kNumParams; ++i) {
+    EXPECT_EQ(plugin.dispatch(vst::effCanBeAutomated, i), 1);
+  }
 
   plugin.dispatch(vst::effSetProgram, 0, 3);
   EXPECT_EQ(plugin.dispatch(vst::effGetProgram), 0);

@@ -9,12 +9,16 @@
 #include <tuple>
 
 #include "host/plugin_host.h"
+#include "shell/parameter_index.h"
 #include "tests/support/units.h"
 
 namespace {
 
+using namespace kelvara;
+
 struct Row {
   vst::VstInt32 index;
+  ParameterIndex named;  // the code's name for the index, which the other tests use
   const char* name;
   float initial;
   const char* display;
@@ -23,28 +27,28 @@ struct Row {
 // Defaults are single-precision floats, and the display truncates their exact
 // decimal expansion after six places: 0.12f is 0.1199999973...
 const Row kRows[] = {
-    {0, "Cutoff", 1.0f, "1.000000"},
-    {1, "Resonance", 0.0f, "0.000000"},
-    {2, "Drive", 0.2f, "0.200000"},
-    {3, "Bias", 0.5f, "0.500000"},
-    {4, "Volume", 0.5f, "0.500000"},
-    {5, "Mono", 0.0f, "0.000000"},
-    {6, "Bypass", 0.0f, "Off"},
-    {7, "Phase Flip", 0.0f, "Off"},
-    {8, "Boost", 0.0f, "0.000000"},
-    {9, "LP On", 0.0f, "0.000000"},
-    {11, "HP On", 0.0f, "0.000000"},
-    {12, "HP Freq", 0.0f, "0.000000"},
-    {13, "Peak On", 0.0f, "0.000000"},
-    {14, "Peak Freq", 0.4f, "0.400000"},
-    {15, "Peak Gain", 0.5f, "0.500000"},
-    {16, "Shelf On", 0.0f, "0.000000"},
-    {17, "Shelf Freq", 0.5f, "0.500000"},
-    {18, "Shelf Gain", 0.5f, "0.500000"},
-    {19, "Noise", 0.12f, "0.119999"},
-    {20, "Quality", 0.16f, "0.159999"},
-    {21, "Full Quality on Render", 1.0f, "1.000000"},
-    {22, "Analog Drift", 0.155f, "0.155000"},
+    {0, kCutoff, "Cutoff", 1.0f, "1.000000"},
+    {1, kResonance, "Resonance", 0.0f, "0.000000"},
+    {2, kDrive, "Drive", 0.2f, "0.200000"},
+    {3, kBias, "Bias", 0.5f, "0.500000"},
+    {4, kVolume, "Volume", 0.5f, "0.500000"},
+    {5, kMono, "Mono", 0.0f, "0.000000"},
+    {6, kBypass, "Bypass", 0.0f, "Off"},
+    {7, kPhaseFlip, "Phase Flip", 0.0f, "Off"},
+    {8, kBoost, "Boost", 0.0f, "0.000000"},
+    {9, kLpOn, "LP On", 0.0f, "0.000000"},
+    {11, kHpOn, "HP On", 0.0f, "0.000000"},
+    {12, kHpFreq, "HP Freq", 0.0f, "0.000000"},
+    {13, kPeakOn, "Peak On", 0.0f, "0.000000"},
+    {14, kPeakFreq, "Peak Freq", 0.4f, "0.400000"},
+    {15, kPeakGain, "Peak Gain", 0.5f, "0.500000"},
+    {16, kShelfOn, "Shelf On", 0.0f, "0.000000"},
+    {17, kShelfFreq, "Shelf Freq", 0.5f, "0.500000"},
+    {18, kShelfGain, "Shelf Gain", 0.5f, "0.500000"},
+    {19, kNoise, "Noise", 0.12f, "0.119999"},
+    {20, kQuality, "Quality", 0.16f, "0.159999"},
+    {21, kFullQualityOnRender, "Full Quality on Render", 1.0f, "1.000000"},
+    {22, kAnalogDrift, "Analog Drift", 0.155f, "0.155000"},
 };
 
 std::string rawText(host::Plugin& plugin, vst::VstInt32 opcode, vst::VstInt32 index) {
@@ -58,11 +62,14 @@ TEST(Parameters, NamesDefaultsDisplaysAndLabels) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.named, row.index);
     EXPECT_EQ(plugin.parameterName(row.index), row.name);
     EXPECT_EQ(plugin.getParameter(row.index), row.initial);
     EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, row.index), row.display);
     EXPECT_EQ(rawText(plugin, vst::effGetParamLabel, row.index), "");
   }
+  EXPECT_EQ(kClipIndicator, 10);  // the lane without a value
+  EXPECT_EQ(kNumParams, 23);
 }
 
 TEST(Parameters, DisplayTruncatesToEightCharacters) {
@@ -73,8 +80,8 @@ TEST(Parameters, DisplayTruncatesToEightCharacters) {
   };
   for (auto [value, text] : cases) {
     SCOPED_TRACE(text);
-    plugin.setParameter(2, value);
-    EXPECT_EQ(plugin.parameterDisplay(2), text);
+    plugin.setParameter(kDrive, value);
+    EXPECT_EQ(plugin.parameterDisplay(kDrive), text);
   }
 }
 
@@ -82,8 +89,10 @@ TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   // Bypass passes the signal at anything but exactly 0, Phase Flip turns only at exactly 1.
   const std::tuple<vst::VstInt32, float, const char*> cases[] = {
-      {6, 0.0f, "Off"}, {6, 0.5f, "On"},  {6, 1.0f, "On"}, {6, std::nanf(""), "On"},
-      {7, 0.0f, "Off"}, {7, 0.5f, "Off"}, {7, 1.0f, "On"}, {7, std::nanf(""), "Off"},
+      {kBypass, 0.0f, "Off"},    {kBypass, 0.5f, "On"},
+      {kBypass, 1.0f, "On"},     {kBypass, std::nanf(""), "On"},
+      {kPhaseFlip, 0.0f, "Off"}, {kPhaseFlip, 0.5f, "Off"},
+      {kPhaseFlip, 1.0f, "On"},  {kPhaseFlip, std::nanf(""), "Off"},
   };
   for (auto [index, value, text] : cases) {
     SCOPED_TRACE(::testing::Message() << "index " << index << " value " << value);
@@ -96,9 +105,10 @@ TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
 // Indexes beyond the effect's are ignored and leave the host's buffer alone.
 TEST(Parameters, IndexesWithoutAValueChangeNothingAndReadZero) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  for (vst::VstInt32 index : {-1, 10, 23, std::numeric_limits<vst::VstInt32>::min(), 1 << 30}) {
+  for (vst::VstInt32 index : {-1, vst::VstInt32{kClipIndicator}, vst::VstInt32{kNumParams},
+                              std::numeric_limits<vst::VstInt32>::min(), 1 << 30}) {
     SCOPED_TRACE(index);
-    const char* text = index == 10 ? "" : "untouched";
+    const char* text = index == kClipIndicator ? "" : "untouched";
     plugin.setParameter(index, 0.77f);
     EXPECT_EQ(plugin.getParameter(index), 0.0f);
     EXPECT_EQ(rawText(plugin, vst::effGetParamName, index), text);
@@ -148,7 +158,7 @@ TEST(Parameters, TextsStayWithinTheirBuffers) {
   const float values[] = {0.0f, 0.5f, 1.0f, -0.5f, 1e20f, std::nanf("")};
   plugin.setProgramName("A program name far longer than twenty-three characters");
   for (float value : values) {
-    for (vst::VstInt32 index = -1; index <= 24; ++index) {
+    for (vst::VstInt32 index = -1; index <= kNumParams + 1; ++index) {
       plugin.setParameter(index, value);
       for (const Request& request : requests) {
         SCOPED_TRACE(::testing::Message()
@@ -177,23 +187,23 @@ TEST(Parameters, ValuesInUnits) {
     float expected;
   };
   const Case cases[] = {
-      {0, 1.0f, 20.0f},
-      {0, 0.25f, static_cast<float>(static_cast<float>(0.25 * 19000 + 1000) * 0.001)},
-      {2, 0.2f, db(5.0 * 0.2f * 1.0 + 0.25)},
-      {4, 0.5f, 0.0f},
-      {4, 0.8f, db(8.0 * cube(0.8f))},
-      {12, 0.3f, static_cast<float>(cube(0.3f) * 999.0 + 1.0)},
-      {14, 0.4f, static_cast<float>(static_cast<float>(cube(0.4f) * 4900 + 100) * 0.001)},
-      {15, 1.0f, 15.0f},
-      {15, 0.0f, -15.0f},
-      {17, 0.5f, 5.5f},
-      {18, 0.25f, -7.5f},
-      {19, 0.12f, db(0.01 * 0.12f * 0.12f + 0.000001)},
-      {22, 0.155f, db(0.25 * cube(0.155f) + 0.000001)},
-      {20, 0.16f, static_cast<float>(4.0 * 44100.0f * 0.001)},
-      {1, 0.7f, 0.0f},
-      {3, 0.7f, 0.0f},
-      {21, 1.0f, 0.0f},
+      {kCutoff, 1.0f, 20.0f},
+      {kCutoff, 0.25f, static_cast<float>(static_cast<float>(0.25 * 19000 + 1000) * 0.001)},
+      {kDrive, 0.2f, db(5.0 * 0.2f * 1.0 + 0.25)},
+      {kVolume, 0.5f, 0.0f},
+      {kVolume, 0.8f, db(8.0 * cube(0.8f))},
+      {kHpFreq, 0.3f, static_cast<float>(cube(0.3f) * 999.0 + 1.0)},
+      {kPeakFreq, 0.4f, static_cast<float>(static_cast<float>(cube(0.4f) * 4900 + 100) * 0.001)},
+      {kPeakGain, 1.0f, 15.0f},
+      {kPeakGain, 0.0f, -15.0f},
+      {kShelfFreq, 0.5f, 5.5f},
+      {kShelfGain, 0.25f, -7.5f},
+      {kNoise, 0.12f, db(0.01 * 0.12f * 0.12f + 0.000001)},
+      {kAnalogDrift, 0.155f, db(0.25 * cube(0.155f) + 0.000001)},
+      {kQuality, 0.16f, static_cast<float>(4.0 * 44100.0f * 0.001)},
+      {kResonance, 0.7f, 0.0f},
+      {kBias, 0.7f, 0.0f},
+      {kFullQualityOnRender, 1.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "index " << c.index << " value " << c.value);
@@ -201,34 +211,34 @@ TEST(Parameters, ValuesInUnits) {
     plugin.getParameter(c.index);
     EXPECT_FLOAT_EQ(valueInUnits(plugin, c.index), c.expected);
   }
-  plugin.setParameter(4, 0.0f);
-  EXPECT_EQ(valueInUnits(plugin, 4), -std::numeric_limits<float>::infinity());
+  plugin.setParameter(kVolume, 0.0f);
+  EXPECT_EQ(valueInUnits(plugin, kVolume), -std::numeric_limits<float>::infinity());
 }
 
 TEST(Parameters, BoostRaisesTheDriveGainInDecibels) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  EXPECT_NEAR(valueInUnits(plugin, 2), 1.94, 0.005);
-  plugin.setParameter(8, 1.0f);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 2), static_cast<float>(20.0 * std::log10(5.25)));
+  EXPECT_NEAR(valueInUnits(plugin, kDrive), 1.94, 0.005);
+  plugin.setParameter(kBoost, 1.0f);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kDrive), static_cast<float>(20.0 * std::log10(5.25)));
 }
 
 TEST(Parameters, HpFreqUnitsIgnoreTheSwitch) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  plugin.setParameter(11, 0.5f);
-  plugin.setParameter(12, 1.0f);
-  plugin.getParameter(12);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 12), 1000.0f);
+  plugin.setParameter(kHpOn, 0.5f);
+  plugin.setParameter(kHpFreq, 1.0f);
+  plugin.getParameter(kHpFreq);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kHpFreq), 1000.0f);
 }
 
 // Derived fields are read as stored: units follow a new value only after the
 // getParameter that recomputes them.
 TEST(Parameters, StoredDerivedFieldsWaitForGetParameter) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  plugin.getParameter(15);
-  plugin.setParameter(15, 1.0f);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 15), 0.0f);
-  plugin.getParameter(15);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 15), 15.0f);
+  plugin.getParameter(kPeakGain);
+  plugin.setParameter(kPeakGain, 1.0f);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kPeakGain), 0.0f);
+  plugin.getParameter(kPeakGain);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kPeakGain), 15.0f);
 }
 
 struct OversamplingCase {
@@ -244,11 +254,11 @@ class Oversampling : public ::testing::TestWithParam<OversamplingCase> {};
 TEST_P(Oversampling, FactorFollowsQualityBandAndRenderState) {
   const OversamplingCase& c = GetParam();
   host::Plugin plugin(KELVARA_PLUGIN_PATH, {.processLevel = c.level, .sampleRate = c.sampleRate});
-  plugin.setParameter(20, c.quality);
-  plugin.setParameter(21, c.fullQualityOnRender);
-  plugin.getParameter(20);
+  plugin.setParameter(kQuality, c.quality);
+  plugin.setParameter(kFullQualityOnRender, c.fullQualityOnRender);
+  plugin.getParameter(kQuality);
   const float expected = static_cast<float>(c.factor * static_cast<double>(c.sampleRate) * 0.001);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 20), expected);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), expected);
 }
 
 constexpr vst::VstInt32 kRealtime = vst::kVstProcessLevelRealtime;
@@ -277,19 +287,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Oversampling, FollowsTheRenderStateOnEveryRun) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
-  plugin.getParameter(20);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 20), 4 * 44.1f);
+  plugin.getParameter(kQuality);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 4 * 44.1f);
   plugin.setProcessLevel(kOffline);
-  plugin.getParameter(20);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 20), 32 * 44.1f);
+  plugin.getParameter(kQuality);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 32 * 44.1f);
   plugin.setProcessLevel(kRealtime);
-  plugin.getParameter(20);
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 20), 4 * 44.1f);
+  plugin.getParameter(kQuality);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 4 * 44.1f);
 }
 
 TEST(Oversampling, ConstructionUnderOfflineRenderingStartsAt32) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH, {.processLevel = kOffline});
-  EXPECT_FLOAT_EQ(valueInUnits(plugin, 20), 32 * 44.1f);
+  EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 32 * 44.1f);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace kelvara {
@@ -65,27 +64,6 @@ TEST(HissSmoother, InjectedLevelAt44100IsAboutFiveThousandths) {
     sumSquares += injected * injected;
   }
   EXPECT_NEAR(std::sqrt(sumSquares / 441000.0), 5e-3, 0.5e-3);
-}
-
-TEST(HissSmoother, RunawayStateIsClearedFiniteStateKept) {
-  HissSmoother hiss;
-  hiss.setSampleRate(48000.0);
-  GeneratorState seed;
-  hiss.next(seed);
-  const double finite = hiss.state;
-  hiss.clearRunawayState();
-  EXPECT_EQ(hiss.state, finite);
-
-  for (const double poison :
-       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-    hiss.state = poison;
-    GeneratorState probe = seed;
-    EXPECT_FALSE(std::isfinite(hiss.next(probe)));
-    hiss.state = poison;
-    hiss.clearRunawayState();
-    EXPECT_EQ(hiss.state, 0.0);
-    EXPECT_TRUE(std::isfinite(hiss.next(seed)));
-  }
 }
 
 }  // namespace

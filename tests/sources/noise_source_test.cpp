@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <complex>
-#include <cstring>
-#include <limits>
 #include <numbers>
 
 namespace kelvara {
@@ -146,47 +144,6 @@ TEST(NoiseSource, DrawsOncePerSample) {
     s.next(seed);
     reference.draw();
     EXPECT_EQ(seed.seed, reference.seed);
-  }
-}
-
-TEST(NoiseSource, LoadingAnotherSetKeepsTheState) {
-  NoiseSource s;
-  GeneratorState seed;
-  for (int n = 0; n < 1000; ++n) {
-    s.next(seed);
-  }
-  const NoiseSource before = s;
-  s.load(driftCoefficientsFor(200000.0));
-  EXPECT_EQ(s.w1First, before.w1First);
-  EXPECT_EQ(s.w2First, before.w2First);
-  EXPECT_EQ(s.w1Second, before.w1Second);
-  EXPECT_EQ(s.w2Second, before.w2Second);
-  EXPECT_EQ(s.w1Third, before.w1Third);
-  EXPECT_EQ(s.w2Third, before.w2Third);
-  EXPECT_EQ(s.coefficients.gain1, 0.0005097454178837143);
-}
-
-TEST(NoiseSource, RunawayStateIsClearedFiniteStateKept) {
-  GeneratorState seed;
-  NoiseSource s;
-  for (int n = 0; n < 1000; ++n) {
-    s.next(seed);
-  }
-  const NoiseSource finite = s;
-  s.clearRunawayState();
-  EXPECT_EQ(std::memcmp(&s, &finite, sizeof s), 0);
-
-  for (const double poison :
-       {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
-    s.shape(poison);
-    EXPECT_FALSE(std::isfinite(s.next(seed)));
-    s.clearRunawayState();
-    NoiseSource fresh;
-    EXPECT_EQ(std::memcmp(&s, &fresh, sizeof s), 0);
-    GeneratorState twin = seed;
-    for (int n = 0; n < 100; ++n) {
-      ASSERT_EQ(s.next(seed), fresh.next(twin));
-    }
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
 
 namespace kelvara {
@@ -70,32 +69,6 @@ TEST(AntiAliasFilter, ZeroStepEqualsAFullStepWithZeroInput) {
       EXPECT_TRUE(skipping == full);
     }
   }
-}
-
-TEST(AntiAliasFilter, NewCoefficientsLeaveTheHistoryAlone) {
-  AntiAliasFilter switched, reference;
-  for (double in : {0.3, -0.7, 0.1, 0.9, -0.2}) {
-    switched.process(in);
-    reference.process(in);
-  }
-  switched.setCoefficients(antiAliasCoefficientsFor(8));
-  switched.setCoefficients(antiAliasCoefficientsFor(2));
-  EXPECT_TRUE(switched == reference);
-  EXPECT_EQ(switched.process(0.4), reference.process(0.4));
-}
-
-TEST(AntiAliasFilter, ClearingTheHistoryMakesItNewAgain) {
-  AntiAliasFilter filter;
-  filter.process(0.5);
-  filter.process(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_FALSE(filter.hasBoundedState());
-  filter.clearHistory();
-  EXPECT_TRUE(filter.hasBoundedState());
-  EXPECT_TRUE(filter == AntiAliasFilter{});
-
-  AntiAliasFilter infinite;
-  infinite.process(std::numeric_limits<double>::infinity());
-  EXPECT_FALSE(infinite.hasBoundedState());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <complex>
-#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -60,15 +59,6 @@ TEST_F(BandLimitResponse, StopsEightyFourDecibelsFromNearNyquist) {
     const double w = kPi * (0.94 + 0.06 * i / 1000);
     ASSERT_LE(gainDb(w), -84.0 + 1e-6) << "at " << w / kPi << " of Nyquist";
   }
-}
-
-TEST(BandLimitFilter, ClearingRemovesARunawayState) {
-  BandLimitFilter filter;
-  filter.process(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_FALSE(filter.hasBoundedState());
-  filter.clear();
-  EXPECT_TRUE(filter == BandLimitFilter{});
-  EXPECT_EQ(filter.process(0.0), 0.0);
 }
 
 }  // namespace

@@ -1,66 +1,52 @@
-// Counts live heap blocks so that a failed construction can be checked for leaks.
+// The valve stage's heap use: whichever allocation fails during construction,
+// the failure comes out and nothing stays allocated; once built, the stage
+// allocates nothing, and its destruction gives everything back.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 
 #include "dsp/valve/valve_stage.h"
-
-namespace {
-
-std::atomic<long> liveBlocks{0};
-std::atomic<int> allocationsUntilFailure{-1};  // -1: never fail
-
-void* allocate(std::size_t size) {
-  if (allocationsUntilFailure.load() == 0) throw std::bad_alloc();
-  if (allocationsUntilFailure.load() > 0) --allocationsUntilFailure;
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  ++liveBlocks;
-  return p;
-}
-
-void release(void* p) {
-  if (p == nullptr) return;
-  --liveBlocks;
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+#include "tests/support/failing_allocator.h"
 
 namespace kelvara {
 namespace {
 
-TEST(ValveStageAllocation, AFailedFilterAllocationReleasesTheOthers) {
-  // The stage allocates its three filters; let the first, second or third fail.
-  for (int failAt = 0; failAt < 3; ++failAt) {
+TEST(ValveStageAllocation, AFailureAtAnyAllocationOfTheConstructionReleasesEverything) {
+  // Fail the first, second, ... allocation until construction needs no more.
+  for (int failAt = 0;; ++failAt) {
     SCOPED_TRACE(failAt);
-    const long before = liveBlocks.load();
-    allocationsUntilFailure = failAt;
-    EXPECT_THROW(ValveStage stage, std::bad_alloc);
-    allocationsUntilFailure = -1;
-    EXPECT_EQ(liveBlocks.load(), before);
+    const long before = support::liveBlocks();
+    support::failAllocationAfter(failAt);
+    bool thrown = false;
+    try {
+      ValveStage stage;
+    } catch (const std::bad_alloc&) {
+      thrown = true;
+    }
+    const bool failed = support::disarmAllocationFailure();
+    EXPECT_EQ(thrown, failed);
+    EXPECT_EQ(support::liveBlocks(), before);
+    if (!failed) break;
+    ASSERT_LT(failAt, 100);
   }
 }
 
-TEST(ValveStageAllocation, DestructionReleasesEveryFilter) {
-  const long before = liveBlocks.load();
+TEST(ValveStageAllocation, RunningAllocatesNothingAndDestructionReleasesEverything) {
+  const long before = support::liveBlocks();
   {
-    ValveStage stage;
-    EXPECT_EQ(liveBlocks.load(), before + 3);
-    stage.configure(32, 1.25, 9.5, 48000.0);
-    for (int n = 0; n < 64; ++n) stage.process(0.5, 0.0);
-    EXPECT_EQ(liveBlocks.load(), before + 3);  // processing allocates nothing
+    ValveStage left, right;
+    const long allocations = support::allocationCount();
+    for (int factor : {32, 1, 4, 25}) {
+      left.configure(factor, 1.25, 9.5, 48000.0);
+      right.configure(factor, 2.0, 4.0, 48000.0);
+      for (int n = 0; n < 64; ++n) {
+        left.process(0.5, 0.0);
+        ValveStage::processStereo(left, 0.5, 0.0, right, -0.5, 0.01);
+      }
+      EXPECT_EQ(support::allocationCount(), allocations) << "factor " << factor;
+    }
   }
-  EXPECT_EQ(liveBlocks.load(), before);
+  EXPECT_EQ(support::liveBlocks(), before);
 }
 
 }  // namespace

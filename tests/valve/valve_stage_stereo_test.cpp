@@ -4,24 +4,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "dsp/valve/valve_stage.h"
+#include "tests/support/white_noise.h"
 
 namespace kelvara {
 namespace {
 
-constexpr double kSampleRate = 44100.0;
+using support::whiteNoise;
 
-std::vector<double> whiteNoise(std::size_t count, double peak, unsigned seed) {
-  std::mt19937_64 random(seed);
-  std::uniform_real_distribution<double> noise(-peak, peak);
-  std::vector<double> out(count);
-  for (double& v : out) v = noise(random);
-  return out;
-}
+constexpr double kSampleRate = 44100.0;
 
 // A left and a right stage driven through processStereo, and twins of both
 // driven through process, with different constants and drift per channel so

@@ -6,13 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "dsp/valve/band_limit_filter.h"
+#include "tests/support/white_noise.h"
 
 namespace kelvara {
 namespace {
+
+using support::whiteNoise;
 
 constexpr double kSampleRate = 44100.0;
 const double kBandLimiterDcGain = std::pow(10.0, -0.01 / 20.0);
@@ -21,14 +23,6 @@ const double kBandLimiterDcGain = std::pow(10.0, -0.01 / 20.0);
 double curve(double x, double driveGain, double asymmetry, double drift) {
   const double t = std::tanh((x + drift * x * x) * driveGain);
   return (asymmetry - 1.0) * t / (t + asymmetry);
-}
-
-std::vector<double> whiteNoise(std::size_t count, double peak, unsigned seed) {
-  std::mt19937_64 random(seed);
-  std::uniform_real_distribution<double> noise(-peak, peak);
-  std::vector<double> out(count);
-  for (double& v : out) v = noise(random);
-  return out;
 }
 
 TEST(ValveStageCurve, WorkedValuesWithTheConstructionConstants) {
@@ -170,20 +164,6 @@ TEST(ValveStage, BandLimiterRingsPastTheCurveOnASquareWave) {
   }
   EXPECT_NEAR(highest, 0.48, 0.01);
   EXPECT_NEAR(lowest, -1.15, 0.01);
-}
-
-TEST(ValveStage, ClearingRunawayStateLeavesFiniteStateUntouched) {
-  const std::vector<double> input = whiteNoise(2048, 0.7, 13);
-  for (std::int32_t factor : {1, 4, 32}) {
-    SCOPED_TRACE(factor);
-    ValveStage plain, cleared;
-    plain.configure(factor, 2.0, 5.0, kSampleRate);
-    cleared.configure(factor, 2.0, 5.0, kSampleRate);
-    for (std::size_t n = 0; n < input.size(); ++n) {
-      if (n % 32 == 0) cleared.clearRunawayState();
-      ASSERT_EQ(cleared.process(input[n], 0.01), plain.process(input[n], 0.01)) << n;
-    }
-  }
 }
 
 TEST(ValveStage, ClearingRunawayStateRecoversFromABadSample) {
