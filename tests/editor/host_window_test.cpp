@@ -29,7 +29,7 @@
 #include <X11/keysym.h>
 
 using editor_test::centreOf;
-using editor_test::XvfbServer;
+using editor_test::XvfbSuite;
 using host::HostEvent;
 
 namespace {
@@ -117,19 +117,11 @@ TEST(EditorThroughThePlugin, SnapshotRequestWritesAPicture) {
 }
 
 // A host window on a private X server with the plug-in's editor inside it.
-class EmbeddedEditor : public ::testing::Test {
+class EmbeddedEditor : public XvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (XvfbServer::available()) server = XvfbServer::start().release();
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-
   void SetUp() override {
-    if (!XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(server, nullptr) << "Xvfb did not start";
+    XvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     env = std::make_unique<ScopedEnv>("DISPLAY", server->display());
     display = XOpenDisplay(server->display().c_str());
     ASSERT_NE(display, nullptr);
@@ -234,15 +226,12 @@ class EmbeddedEditor : public ::testing::Test {
     return plugin->events();
   }
 
-  static XvfbServer* server;
   std::unique_ptr<ScopedEnv> env;
   Display* display = nullptr;
   Window parent = 0;
   Window child = 0;
   std::unique_ptr<host::Plugin> plugin;
 };
-
-XvfbServer* EmbeddedEditor::server = nullptr;
 
 TEST_F(EmbeddedEditor, WindowIsAChildOfTheHostsAndShowsTheOffScreenPicture) {
   XWindowAttributes attributes;

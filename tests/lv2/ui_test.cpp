@@ -35,7 +35,7 @@
 namespace lv2_test {
 namespace {
 
-using editor_test::XvfbServer;
+using editor_test::XvfbSuite;
 
 constexpr int kWidth = 780;
 constexpr int kHeight = 200;
@@ -59,19 +59,11 @@ std::string temporaryPng(const char* stem) {
   return ::testing::TempDir() + stem + "_lv2_" + std::to_string(getpid()) + ".png";
 }
 
-class Lv2Editor : public ::testing::Test {
+class Lv2Editor : public XvfbSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (XvfbServer::available()) server = XvfbServer::start().release();
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-
   void SetUp() override {
-    if (!XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_NE(server, nullptr) << "Xvfb did not start";
+    XvfbSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_NE(world.plugin(), nullptr) << "lilv did not find the bundle";
     setenv("DISPLAY", server->display().c_str(), 1);
     display = XOpenDisplay(server->display().c_str());
@@ -229,7 +221,6 @@ class Lv2Editor : public ::testing::Test {
     return differing;
   }
 
-  static XvfbServer* server;
   World world;
   Display* display = nullptr;
   Window parent = 0;
@@ -243,8 +234,6 @@ class Lv2Editor : public ::testing::Test {
   std::pair<int, int> reportedSize{0, 0};
   std::vector<UiEvent> events;
 };
-
-XvfbServer* Lv2Editor::server = nullptr;
 
 TEST_F(Lv2Editor, EmbedsInTheParentAtItsSizeAndShowsTheSnapshot) {
   EXPECT_EQ(reportedSize, std::make_pair(kWidth, kHeight));

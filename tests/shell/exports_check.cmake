@@ -1,16 +1,3 @@
 # Fails unless the plug-in module exports exactly its two entry points.
-execute_process(COMMAND nm -D --defined-only ${PLUGIN}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "nm could not read ${PLUGIN}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
-set(names "")
-foreach(line ${lines})
-  string(REGEX REPLACE "^.* " "" name "${line}")
-  list(APPEND names ${name})
-endforeach()
-list(SORT names)
-if(NOT names STREQUAL "VSTPluginMain;main")
-  message(FATAL_ERROR "exported symbols: ${names}; expected VSTPluginMain and main only")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/check_exports.cmake)
+check_exports(${PLUGIN} "VSTPluginMain;main")

@@ -1,0 +1,21 @@
+# check_exports(MODULE EXPECTED): fails unless the shared module MODULE exports
+# exactly the symbols of the list EXPECTED (in any order).
+function(check_exports module expected)
+  execute_process(COMMAND nm -D --defined-only ${module}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "nm could not read ${module}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+  set(names "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^.* " "" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  list(SORT names)
+  set(wanted ${expected})
+  list(SORT wanted)
+  if(NOT names STREQUAL "${wanted}")
+    message(FATAL_ERROR "${module} exports ${names}; expected ${wanted} only")
+  endif()
+endfunction()
