@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 

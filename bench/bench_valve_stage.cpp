@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include "sdeditor.h"
+#include "editor/sdeditor.h"
 
-#include "audio_effect.h"
-#include "canimknob.h"
-#include "cbitmap.h"
-#include "cframe.h"
-#include "cmoviebitmap.h"
-#include "cmoviebutton.h"
-#include "cparamdisplay.h"
-#include "knob_mode.h"
-#include "parameter_index.h"
+#include "editor/editor_layout.h"
+#include "gui/canimknob.h"
+#include "gui/cbitmap.h"
+#include "gui/cframe.h"
+#include "gui/cmoviebitmap.h"
+#include "gui/cmoviebutton.h"
+#include "gui/cparamdisplay.h"
+#include "gui/knob_mode.h"
+#include "shell/parameter_table.h"
+#include "vst/audio_effect.h"
 
 namespace kelvara {
 namespace {
@@ -16,34 +17,20 @@ namespace {
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
-constexpr int kBackgroundId = 128;
-constexpr int kKnobFrames = 91;
-constexpr int kSmallKnobSize = 46;
-constexpr int kLargeKnobSize = 80;
-constexpr int kButtonHeight = 20;
-constexpr int kLampFrames = 2;
-
 constexpr VSTGUI::CColor kReadoutText{0, 255, 0, 255};
 constexpr VSTGUI::CColor kReadoutBack{0, 0, 0, 255};
 constexpr VSTGUI::CColor kReadoutFrame{127, 127, 127, 255};
 
-// The parameter whose read-out a change of index refreshes; -1 for none.
+// The strips 129 to 140, loaded while open runs.
+constexpr int kFirstStrip = layout::kSmallKnobImage;
+constexpr int kStripCount = 12;
+
+CRect toRect(const layout::Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+
+// The read-out a change of index refreshes; -1 for none.
 vst::VstInt32 readoutOf(vst::VstInt32 index) {
-  switch (index) {
-    case kMono:
-    case kBypass:
-    case kPhaseFlip:
-    case kLpOn:
-    case kHpOn:
-    case kPeakOn:
-    case kShelfOn:
-    case kFullQualityOnRender:
-      return -1;
-    case kBoost:  // the Drive read-out's decibels depend on Boost too
-      return kDrive;
-    default:
-      return index;
-  }
+  const ParameterRow& row = kParameters[static_cast<std::size_t>(index)];
+  return row.readout == Readout::none ? -1 : row.readoutIndex;
 }
 
 bool isUiThread(const std::atomic<std::thread::id>& ui) {
@@ -52,8 +39,9 @@ bool isUiThread(const std::atomic<std::thread::id>& ui) {
 
 }  // namespace
 
-sdeditor::sdeditor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {
-  hBackground = new VSTGUI::CBitmap(kBackgroundId);
+sdeditor::sdeditor(vst::AudioEffect* effect, const std::atomic<float>& clipLamp)
+    : AEffGUIEditor(effect), clipLamp(clipLamp) {
+  hBackground = new VSTGUI::CBitmap(layout::kBackgroundImage);
   rect.top = 0;
   rect.left = 0;
   rect.bottom = static_cast<std::int16_t>(hBackground->getHeight());
@@ -72,119 +60,70 @@ bool sdeditor::open(void* parentWindow) {
   if (frame != nullptr) close();
   systemWindow = parentWindow;
 
-  smallKnobBitmap = new VSTGUI::CBitmap(129);
-  largeKnobBitmap = new VSTGUI::CBitmap(130);
-  hpOnBitmap = new VSTGUI::CBitmap(131);
-  peakOnBitmap = new VSTGUI::CBitmap(132);
-  shelfOnBitmap = new VSTGUI::CBitmap(133);
-  lpOnBitmap = new VSTGUI::CBitmap(134);
-  boostBitmap = new VSTGUI::CBitmap(135);
-  lampBitmap = new VSTGUI::CBitmap(136);
-  bypassBitmap = new VSTGUI::CBitmap(137);
-  monoBitmap = new VSTGUI::CBitmap(138);
-  phaseFlipBitmap = new VSTGUI::CBitmap(139);
-  fullQualityBitmap = new VSTGUI::CBitmap(140);
-  VSTGUI::CBitmap* const strips[] = {
-      smallKnobBitmap, largeKnobBitmap, hpOnBitmap,  peakOnBitmap, shelfOnBitmap, lpOnBitmap,
-      boostBitmap,     lampBitmap,      bypassBitmap, monoBitmap,  phaseFlipBitmap,
-      fullQualityBitmap};
+  std::array<VSTGUI::CBitmap*, kStripCount> strips{};
+  for (int i = 0; i < kStripCount; ++i) strips[i] = new VSTGUI::CBitmap(kFirstStrip + i);
+  auto strip = [&](int image) { return strips[static_cast<std::size_t>(image - kFirstStrip)]; };
+  auto forgetStrips = [&] {
+    for (VSTGUI::CBitmap* b : strips) b->forget();
+  };
 
   const CRect size(0, 0, hBackground->getWidth(), hBackground->getHeight());
   auto* newFrame = new VSTGUI::CFrame(size, parentWindow, this);
   if (parentWindow != nullptr && !size.isEmpty() && !newFrame->hasWindow()) {
     // No display, or not the host's window: nothing opens.
     delete newFrame;
-    for (VSTGUI::CBitmap* strip : strips) strip->forget();
+    forgetStrips();
     systemWindow = nullptr;
     return false;
   }
   newFrame->setBackground(hBackground);
 
-  auto knob = [&](const CRect& r, vst::VstInt32 tag, VSTGUI::CBitmap* strip, int frameSize,
-                  float defaultValue) {
-    auto* k = new VSTGUI::CAnimKnob(r, this, tag, kKnobFrames, frameSize, strip, CPoint(0, 0));
-    k->setValue(effect->getParameter(tag));
-    k->setDefaultValue(defaultValue);
+  for (const layout::ControlPlace& place : layout::kKnobs) {
+    const int frameSize = place.rect.height();
+    auto* k = new VSTGUI::CAnimKnob(toRect(place.rect), this, place.index, layout::kKnobFrames,
+                                    frameSize, strip(place.image), CPoint(0, 0));
+    k->setValue(effect->getParameter(place.index));
+    // The default-value gesture returns a knob to the effect's initial setting.
+    k->setDefaultValue(parameterRow(place.index).defaultValue);
     k->setTransparency(false);
     newFrame->addView(k);
-    return k;
-  };
-  auto button = [&](const CRect& r, vst::VstInt32 tag, VSTGUI::CBitmap* strip) {
-    auto* b = new VSTGUI::CMovieButton(r, this, tag, kButtonHeight, strip, CPoint(0, 0));
-    b->setValue(effect->getParameter(tag));
-    b->setTransparency(false);
-    newFrame->addView(b);
-    return b;
-  };
-
-  hpFreqKnob = knob(CRect(40, 45, 86, 91), kHpFreq, smallKnobBitmap, kSmallKnobSize, 0.0f);
-  peakFreqKnob = knob(CRect(90, 45, 136, 91), kPeakFreq, smallKnobBitmap, kSmallKnobSize, 0.4f);
-  shelfFreqKnob =
-      knob(CRect(140, 45, 186, 91), kShelfFreq, smallKnobBitmap, kSmallKnobSize, 0.5f);
-  cutoffKnob = knob(CRect(190, 45, 236, 91), kCutoff, smallKnobBitmap, kSmallKnobSize, 1.0f);
-  peakGainKnob = knob(CRect(90, 115, 136, 161), kPeakGain, smallKnobBitmap, kSmallKnobSize, 0.5f);
-  shelfGainKnob =
-      knob(CRect(140, 115, 186, 161), kShelfGain, smallKnobBitmap, kSmallKnobSize, 0.5f);
-  resonanceKnob =
-      knob(CRect(190, 115, 236, 161), kResonance, smallKnobBitmap, kSmallKnobSize, 0.0f);
-  analogDriftKnob =
-      knob(CRect(550, 115, 596, 161), kAnalogDrift, smallKnobBitmap, kSmallKnobSize, 0.155f);
-  noiseKnob = knob(CRect(600, 115, 646, 161), kNoise, smallKnobBitmap, kSmallKnobSize, 0.12f);
-  qualityKnob = knob(CRect(650, 115, 696, 161), kQuality, smallKnobBitmap, kSmallKnobSize, 0.16f);
-  biasKnob = knob(CRect(265, 80, 345, 160), kBias, largeKnobBitmap, kLargeKnobSize, 0.5f);
-  driveKnob = knob(CRect(355, 80, 435, 160), kDrive, largeKnobBitmap, kLargeKnobSize, 0.2f);
-  volumeKnob = knob(CRect(445, 80, 525, 160), kVolume, largeKnobBitmap, kLargeKnobSize, 0.5f);
-  hpOnButton = button(CRect(40, 90, 80, 110), kHpOn, hpOnBitmap);
-  peakOnButton = button(CRect(90, 90, 130, 110), kPeakOn, peakOnBitmap);
-  shelfOnButton = button(CRect(140, 90, 180, 110), kShelfOn, shelfOnBitmap);
-  lpOnButton = button(CRect(190, 90, 230, 110), kLpOn, lpOnBitmap);
-  clipLamp = new VSTGUI::CMovieBitmap(CRect(415, 55, 455, 75), this, kClipIndicator, kLampFrames,
-                                      kButtonHeight, lampBitmap, CPoint(0, 0));
-  clipLamp->setValue(0.0f);
-  clipLamp->setTransparency(false);
-  newFrame->addView(clipLamp);
-  boostButton = button(CRect(325, 55, 365, 75), kBoost, boostBitmap);
-  bypassButton = button(CRect(550, 50, 610, 70), kBypass, bypassBitmap);
-  monoButton = button(CRect(615, 50, 675, 70), kMono, monoBitmap);
-  phaseFlipButton = button(CRect(680, 50, 740, 70), kPhaseFlip, phaseFlipBitmap);
-  fullQualityButton = button(CRect(700, 90, 740, 110), kFullQualityOnRender, fullQualityBitmap);
+    controls[place.index] = k;
+  }
+  for (const layout::ControlPlace& place : layout::kKeys) {
+    VSTGUI::CControl* c = nullptr;
+    if (parameterRow(place.index).control == Control::lamp) {
+      c = new VSTGUI::CMovieBitmap(toRect(place.rect), this, place.index, layout::kKeyFrames,
+                                   layout::kKeyFrameHeight, strip(place.image), CPoint(0, 0));
+      c->setValue(0.0f);
+    } else {
+      c = new VSTGUI::CMovieButton(toRect(place.rect), this, place.index,
+                                   layout::kKeyFrameHeight, strip(place.image), CPoint(0, 0));
+      c->setValue(effect->getParameter(place.index));
+    }
+    c->setTransparency(false);
+    newFrame->addView(c);
+    controls[place.index] = c;
+  }
 
   // After the controls: their getParameter calls refresh the derived values
   // that the unit conversions read.
-  auto display = [&](const CRect& r, float shown) {
-    auto* d = new VSTGUI::CParamDisplay(r, nullptr, 0);
+  for (const layout::ReadoutPlace& place : layout::kReadouts) {
+    auto* d = new VSTGUI::CParamDisplay(toRect(place.rect), nullptr, 0);
     d->setFont(VSTGUI::kFontSmall);
     d->setFontColor(kReadoutText);
     d->setBackColor(kReadoutBack);
     d->setFrameColor(kReadoutFrame);
-    d->setValue(shown);
+    d->setValue(readoutValue(place.index, effect->getParameter(place.index)));
     newFrame->addView(d);
-    return d;
-  };
-  vst::AudioEffect* fx = effect;
-  hpFreqDisplay = display(CRect(40, 20, 80, 40), fx->getParameterValueInUnits(kHpFreq));
-  peakFreqDisplay = display(CRect(90, 20, 130, 40), fx->getParameterValueInUnits(kPeakFreq));
-  shelfFreqDisplay = display(CRect(140, 20, 180, 40), fx->getParameterValueInUnits(kShelfFreq));
-  cutoffDisplay = display(CRect(190, 20, 230, 40), fx->getParameterValueInUnits(kCutoff));
-  peakGainDisplay = display(CRect(90, 160, 130, 180), fx->getParameterValueInUnits(kPeakGain));
-  shelfGainDisplay =
-      display(CRect(140, 160, 180, 180), fx->getParameterValueInUnits(kShelfGain));
-  resonanceDisplay = display(CRect(190, 160, 230, 180), fx->getParameter(kResonance) * 8.0f);
-  biasDisplay = display(CRect(280, 55, 320, 75), fx->getParameter(kBias) * 10.0f);
-  driveDisplay = display(CRect(370, 55, 410, 75), fx->getParameterValueInUnits(kDrive));
-  volumeDisplay = display(CRect(460, 55, 500, 75), fx->getParameterValueInUnits(kVolume));
-  analogDriftDisplay =
-      display(CRect(550, 90, 590, 110), fx->getParameterValueInUnits(kAnalogDrift));
-  noiseDisplay = display(CRect(600, 90, 640, 110), fx->getParameterValueInUnits(kNoise));
-  qualityDisplay = display(CRect(650, 90, 690, 110), fx->getParameterValueInUnits(kQuality));
+    readouts[place.index] = d;
+  }
 
   setKnobMode(VSTGUI::kLinearMode);
-  for (VSTGUI::CBitmap* strip : strips) strip->forget();
+  forgetStrips();
 
   // Nothing that came in before this point may overwrite the fresh values.
   pendingControls.store(0, std::memory_order_relaxed);
   pendingDisplays.store(0, std::memory_order_relaxed);
-  lampValue.store(0.0f, std::memory_order_relaxed);
   uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   frame = newFrame;
   windowOpen.store(true, std::memory_order_release);
@@ -209,21 +148,21 @@ bool sdeditor::snapshot(const char* pngPath) {
 }
 
 float sdeditor::readoutValue(vst::VstInt32 index, float parameterValue) {
-  switch (index) {
-    case kResonance: return parameterValue * 8.0f;
-    case kBias: return parameterValue * 10.0f;
-    case kBoost: return effect->getParameterValueInUnits(kDrive);
-    default: return effect->getParameterValueInUnits(index);
+  const ParameterRow& row = kParameters[static_cast<std::size_t>(index)];
+  switch (row.readout) {
+    case Readout::valueTimes8: return parameterValue * 8.0f;
+    case Readout::valueTimes10: return parameterValue * 10.0f;
+    case Readout::units: return effect->getParameterValueInUnits(row.readoutIndex);
+    case Readout::none: break;
   }
+  return 0.0f;
 }
 
 void sdeditor::setParameter(vst::VstInt32 index, float value) {
+  (void)value;  // the control shows what the effect holds, read back below
   if (!windowOpen.load(std::memory_order_acquire)) return;
-  if (static_cast<std::uint32_t>(index) >= kSlots) return;
-  if (index == kClipIndicator) {
-    lampValue.store(value, std::memory_order_relaxed);
-    return;
-  }
+  // The indicator lane has no value: the lamp polls the effect's indicator.
+  if (!holdsValue(index)) return;
   // The control shows what the effect holds; reading it also refreshes the
   // derived values that the read-out's conversion uses.
   const float current = effect->getParameter(index);
@@ -238,80 +177,38 @@ void sdeditor::setParameter(vst::VstInt32 index, float value) {
 
 void sdeditor::applyPending() {
   if (frame == nullptr) return;
-  std::uint32_t controls = pendingControls.exchange(0, std::memory_order_acquire);
-  for (int i = 0; controls != 0; ++i, controls >>= 1) {
-    if ((controls & 1u) == 0) continue;
-    if (VSTGUI::CControl* c = controlFor(i)) {
-      c->setValue(pendingControlValue[i].load(std::memory_order_relaxed));
+  std::uint32_t changed = pendingControls.exchange(0, std::memory_order_acquire);
+  for (std::size_t i = 0; changed != 0; ++i, changed >>= 1) {
+    if ((changed & 1u) != 0 && controls[i] != nullptr) {
+      controls[i]->setValue(pendingControlValue[i].load(std::memory_order_relaxed));
     }
   }
-  std::uint32_t displays = pendingDisplays.exchange(0, std::memory_order_acquire);
-  for (int i = 0; displays != 0; ++i, displays >>= 1) {
-    if ((displays & 1u) == 0) continue;
-    if (VSTGUI::CParamDisplay* d = displayFor(i)) {
-      d->setValue(pendingDisplayValue[i].load(std::memory_order_relaxed));
+  changed = pendingDisplays.exchange(0, std::memory_order_acquire);
+  for (std::size_t i = 0; changed != 0; ++i, changed >>= 1) {
+    if ((changed & 1u) != 0 && readouts[i] != nullptr) {
+      readouts[i]->setValue(pendingDisplayValue[i].load(std::memory_order_relaxed));
     }
   }
-  clipLamp->setValue(lampValue.load(std::memory_order_relaxed));
+  controls[kClipIndicator]->setValue(clipLamp.load(std::memory_order_relaxed));
 }
 
 void sdeditor::valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) {
   (void)context;
   if (control == nullptr) return;
   const vst::VstInt32 tag = control->getTag();
-  if (static_cast<std::uint32_t>(tag) >= kSlots || tag == kClipIndicator) return;
+  if (!holdsValue(tag)) return;
   effect->setParameterAutomated(tag, control->getValue());
 }
 
 VSTGUI::CControl* sdeditor::controlFor(vst::VstInt32 index) const {
-  if (frame == nullptr) return nullptr;
-  switch (index) {
-    case kCutoff: return cutoffKnob;
-    case kResonance: return resonanceKnob;
-    case kDrive: return driveKnob;
-    case kBias: return biasKnob;
-    case kVolume: return volumeKnob;
-    case kMono: return monoButton;
-    case kBypass: return bypassButton;
-    case kPhaseFlip: return phaseFlipButton;
-    case kBoost: return boostButton;
-    case kLpOn: return lpOnButton;
-    case kClipIndicator: return clipLamp;
-    case kHpOn: return hpOnButton;
-    case kHpFreq: return hpFreqKnob;
-    case kPeakOn: return peakOnButton;
-    case kPeakFreq: return peakFreqKnob;
-    case kPeakGain: return peakGainKnob;
-    case kShelfOn: return shelfOnButton;
-    case kShelfFreq: return shelfFreqKnob;
-    case kShelfGain: return shelfGainKnob;
-    case kNoise: return noiseKnob;
-    case kQuality: return qualityKnob;
-    case kFullQualityOnRender: return fullQualityButton;
-    case kAnalogDrift: return analogDriftKnob;
-    default: return nullptr;
-  }
+  if (frame == nullptr || static_cast<std::uint32_t>(index) >= kNumParams) return nullptr;
+  return controls[static_cast<std::size_t>(index)];
 }
 
 VSTGUI::CParamDisplay* sdeditor::displayFor(vst::VstInt32 index) const {
-  if (frame == nullptr) return nullptr;
-  switch (index) {
-    case kCutoff: return cutoffDisplay;
-    case kResonance: return resonanceDisplay;
-    case kDrive:
-    case kBoost: return driveDisplay;
-    case kBias: return biasDisplay;
-    case kVolume: return volumeDisplay;
-    case kHpFreq: return hpFreqDisplay;
-    case kPeakFreq: return peakFreqDisplay;
-    case kPeakGain: return peakGainDisplay;
-    case kShelfFreq: return shelfFreqDisplay;
-    case kShelfGain: return shelfGainDisplay;
-    case kNoise: return noiseDisplay;
-    case kQuality: return qualityDisplay;
-    case kAnalogDrift: return analogDriftDisplay;
-    default: return nullptr;
-  }
+  if (frame == nullptr || static_cast<std::uint32_t>(index) >= kNumParams) return nullptr;
+  const vst::VstInt32 shownIn = readoutOf(index);
+  return shownIn < 0 ? nullptr : readouts[static_cast<std::size_t>(shownIn)];
 }
 
 }  // namespace kelvara

@@ -1,14 +1,14 @@
 // The effect's editor: 13 knobs, 9 buttons, the clip lamp and 13 read-outs
 // over the background, kept in step with the effect's parameters.
 //
-// Threads. setParameter comes from the audio thread (the clip lamp, every
-// sample), from the host's automation thread and from the user-interface
-// thread, while close() on the user-interface thread deletes the controls.
-// So setParameter never touches a control: it reads the effect's values and
-// leaves them in atomics owned by the editor (alive as long as the effect),
-// marking the index in a bit mask; the user-interface thread moves them into
-// the controls in idle(), or at once when it is the caller itself. The lamp
-// path is a flag test, a range test and one relaxed store.
+// Threads. setParameter comes from the host's automation thread (often the
+// audio thread) and from the user-interface thread, while close() on the
+// user-interface thread deletes the controls. So setParameter never touches a
+// control: it reads the effect's values and leaves them in atomics owned by
+// the editor (alive as long as the effect), marking the index in a bit mask;
+// the user-interface thread moves them into the controls in idle(), or at
+// once when it is the caller itself. The audio thread never calls the editor:
+// the clip lamp polls the effect's indicator, an atomic, at idle.
 #pragma once
 
 #include <array>
@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <thread>
 
-#include "aeff_gui_editor.h"
-#include "ccontrol.h"
+#include "editor/aeff_gui_editor.h"
+#include "gui/ccontrol.h"
+#include "shell/parameter_index.h"
 
 namespace VSTGUI {
 class CAnimKnob;
@@ -29,9 +30,11 @@ class CParamDisplay;
 
 namespace kelvara {
 
-class sdeditor : public vst::AEffGUIEditor, public VSTGUI::CControlListener {
+class sdeditor : public AEffGUIEditor, public VSTGUI::CControlListener {
  public:
-  explicit sdeditor(vst::AudioEffect* effect);
+  // clipLamp: the effect's clip indicator, written by the audio thread once
+  // per block and shown by the lamp at every idle.
+  sdeditor(vst::AudioEffect* effect, const std::atomic<float>& clipLamp);
   ~sdeditor() override;
 
   // parentWindow: the host's X11 Window id; null builds the editor off-screen.
@@ -53,70 +56,28 @@ class sdeditor : public vst::AEffGUIEditor, public VSTGUI::CControlListener {
  private:
   // Moves what setParameter left behind into the controls (user-interface thread).
   void applyPending();
+  // What the read-out that index refreshes shows, for the parameter's value.
   float readoutValue(vst::VstInt32 index, float parameterValue);
 
-  VSTGUI::CAnimKnob* hpFreqKnob = nullptr;
-  VSTGUI::CAnimKnob* peakFreqKnob = nullptr;
-  VSTGUI::CAnimKnob* shelfFreqKnob = nullptr;
-  VSTGUI::CAnimKnob* cutoffKnob = nullptr;
-  VSTGUI::CAnimKnob* peakGainKnob = nullptr;
-  VSTGUI::CAnimKnob* shelfGainKnob = nullptr;
-  VSTGUI::CAnimKnob* resonanceKnob = nullptr;
-  VSTGUI::CAnimKnob* analogDriftKnob = nullptr;
-  VSTGUI::CAnimKnob* noiseKnob = nullptr;
-  VSTGUI::CAnimKnob* qualityKnob = nullptr;
-  VSTGUI::CAnimKnob* biasKnob = nullptr;
-  VSTGUI::CAnimKnob* driveKnob = nullptr;
-  VSTGUI::CAnimKnob* volumeKnob = nullptr;
-  VSTGUI::CMovieButton* hpOnButton = nullptr;
-  VSTGUI::CMovieButton* peakOnButton = nullptr;
-  VSTGUI::CMovieButton* shelfOnButton = nullptr;
-  VSTGUI::CMovieButton* lpOnButton = nullptr;
-  VSTGUI::CMovieBitmap* clipLamp = nullptr;
-  VSTGUI::CMovieButton* boostButton = nullptr;
-  VSTGUI::CMovieButton* bypassButton = nullptr;
-  VSTGUI::CMovieButton* monoButton = nullptr;
-  VSTGUI::CMovieButton* phaseFlipButton = nullptr;
-  VSTGUI::CMovieButton* fullQualityButton = nullptr;
-  VSTGUI::CParamDisplay* hpFreqDisplay = nullptr;
-  VSTGUI::CParamDisplay* peakFreqDisplay = nullptr;
-  VSTGUI::CParamDisplay* shelfFreqDisplay = nullptr;
-  VSTGUI::CParamDisplay* cutoffDisplay = nullptr;
-  VSTGUI::CParamDisplay* peakGainDisplay = nullptr;
-  VSTGUI::CParamDisplay* shelfGainDisplay = nullptr;
-  VSTGUI::CParamDisplay* resonanceDisplay = nullptr;
-  VSTGUI::CParamDisplay* biasDisplay = nullptr;
-  VSTGUI::CParamDisplay* driveDisplay = nullptr;
-  VSTGUI::CParamDisplay* volumeDisplay = nullptr;
-  VSTGUI::CParamDisplay* analogDriftDisplay = nullptr;
-  VSTGUI::CParamDisplay* noiseDisplay = nullptr;
-  VSTGUI::CParamDisplay* qualityDisplay = nullptr;
+  // By parameter index; the lamp sits at the indicator lane's index. Owned by
+  // the frame, used only while it is open.
+  std::array<VSTGUI::CControl*, kNumParams> controls{};
+  std::array<VSTGUI::CParamDisplay*, kNumParams> readouts{};
   VSTGUI::CBitmap* hBackground = nullptr;
-  VSTGUI::CBitmap* smallKnobBitmap = nullptr;
-  VSTGUI::CBitmap* largeKnobBitmap = nullptr;
-  VSTGUI::CBitmap* hpOnBitmap = nullptr;
-  VSTGUI::CBitmap* peakOnBitmap = nullptr;
-  VSTGUI::CBitmap* shelfOnBitmap = nullptr;
-  VSTGUI::CBitmap* lpOnBitmap = nullptr;
-  VSTGUI::CBitmap* boostBitmap = nullptr;
-  VSTGUI::CBitmap* lampBitmap = nullptr;
-  VSTGUI::CBitmap* bypassBitmap = nullptr;
-  VSTGUI::CBitmap* monoBitmap = nullptr;
-  VSTGUI::CBitmap* phaseFlipBitmap = nullptr;
-  VSTGUI::CBitmap* fullQualityBitmap = nullptr;
+
+  const std::atomic<float>& clipLamp;
 
   // Hand-over from any thread to the user-interface thread, by parameter
   // index (a read-out is filed under the index of the parameter it shows).
-  static constexpr int kSlots = 23;
-  std::array<std::atomic<float>, kSlots> pendingControlValue{};
-  std::array<std::atomic<float>, kSlots> pendingDisplayValue{};
+  std::array<std::atomic<float>, kNumParams> pendingControlValue{};
+  std::array<std::atomic<float>, kNumParams> pendingDisplayValue{};
   std::atomic<std::uint32_t> pendingControls{0};
   std::atomic<std::uint32_t> pendingDisplays{0};
-  std::atomic<float> lampValue{0.0f};
   std::atomic<bool> windowOpen{false};
   std::atomic<std::thread::id> uiThread{};
   static_assert(std::atomic<float>::is_always_lock_free);
   static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+  static_assert(kNumParams <= 32, "one bit per index in the pending masks");
 };
 
 }  // namespace kelvara

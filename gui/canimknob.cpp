@@ -1,10 +1,10 @@
-#include "canimknob.h"
+#include "gui/canimknob.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cbitmap.h"
-#include "knob_mode.h"
+#include "gui/cbitmap.h"
+#include "gui/knob_mode.h"
 
 namespace VSTGUI {
 namespace {

@@ -1,7 +1,7 @@
 // A knob drawn from a vertical strip of frames, one per position.
 #pragma once
 
-#include "ccontrol.h"
+#include "gui/ccontrol.h"
 
 namespace VSTGUI {
 

@@ -1,8 +1,8 @@
-#include "cbitmap.h"
+#include "gui/cbitmap.h"
 
 #include <cairo.h>
 
-#include "cdrawcontext.h"
+#include "gui/cdrawcontext.h"
 
 namespace VSTGUI {
 
@@ -10,7 +10,7 @@ std::atomic<int> CBitmap::live{0};
 std::atomic<long> CBitmap::decodes{0};
 
 CBitmap::CBitmap(int resourceId)
-    : resourceId(resourceId), image(loadResourceImage(vst::hInstance, resourceId)) {
+    : resourceId(resourceId), image(loadResourceImage(getResourceTable(), resourceId)) {
   ++live;
   ++decodes;
   if (!image.empty()) {

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "crect.h"
-#include "image_loader.h"
+#include "gui/crect.h"
+#include "gui/image_loader.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -17,7 +17,7 @@ class CDrawContext;
 
 class CBitmap {
  public:
-  // Loads resource id from the library's module (vst::hInstance), with one reference.
+  // Loads resource id from the kit's resource table, with one reference.
   explicit CBitmap(int resourceId);
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;

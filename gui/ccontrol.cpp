@@ -1,9 +1,9 @@
-#include "ccontrol.h"
+#include "gui/ccontrol.h"
 
 #include <cstring>
 
-#include "cbitmap.h"
-#include "cframe.h"
+#include "gui/cbitmap.h"
+#include "gui/cframe.h"
 
 namespace VSTGUI {
 namespace {

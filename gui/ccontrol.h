@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cview.h"
+#include "gui/cview.h"
 
 namespace VSTGUI {
 

@@ -1,4 +1,4 @@
-#include "cdrawcontext.h"
+#include "gui/cdrawcontext.h"
 
 #include <cairo.h>
 

@@ -2,9 +2,9 @@
 // rectangles, and one line of centred text.
 #pragma once
 
-#include "ccolor.h"
-#include "cfont.h"
-#include "crect.h"
+#include "gui/ccolor.h"
+#include "gui/cfont.h"
+#include "gui/crect.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;

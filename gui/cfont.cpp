@@ -1,4 +1,4 @@
-#include "cfont.h"
+#include "gui/cfont.h"
 
 namespace VSTGUI {
 namespace {

@@ -1,12 +1,12 @@
-#include "cframe.h"
+#include "gui/cframe.h"
 
 #include <cairo.h>
 
 #include <cstdint>
 
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "x11_window.h"
+#include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
+#include "gui/x11_window.h"
 
 namespace VSTGUI {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "cframe_editor.h"
-#include "cview.h"
+#include "gui/cframe_editor.h"
+#include "gui/cview.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

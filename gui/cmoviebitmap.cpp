@@ -1,6 +1,6 @@
-#include "cmoviebitmap.h"
+#include "gui/cmoviebitmap.h"
 
-#include "cbitmap.h"
+#include "gui/cbitmap.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // the nearest frame; values are kept at most 1. It ignores the mouse.
 #pragma once
 
-#include "ccontrol.h"
+#include "gui/ccontrol.h"
 
 namespace VSTGUI {
 

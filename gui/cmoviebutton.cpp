@@ -1,6 +1,6 @@
-#include "cmoviebutton.h"
+#include "gui/cmoviebutton.h"
 
-#include "cbitmap.h"
+#include "gui/cbitmap.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // value 0, the lower one for any other value. A click toggles 0 and 1.
 #pragma once
 
-#include "ccontrol.h"
+#include "gui/ccontrol.h"
 
 namespace VSTGUI {
 

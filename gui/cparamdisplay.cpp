@@ -1,9 +1,9 @@
-#include "cparamdisplay.h"
+#include "gui/cparamdisplay.h"
 
 #include <cstdio>
 
-#include "cbitmap.h"
-#include "cdrawcontext.h"
+#include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
 
 namespace VSTGUI {
 

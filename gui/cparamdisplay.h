@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ccolor.h"
-#include "ccontrol.h"
-#include "cfont.h"
+#include "gui/ccolor.h"
+#include "gui/ccontrol.h"
+#include "gui/cfont.h"
 
 namespace VSTGUI {
 

@@ -2,8 +2,8 @@
 // answer mouse input. The frame owns its views and deletes them.
 #pragma once
 
-#include "cbuttons.h"
-#include "crect.h"
+#include "gui/cbuttons.h"
+#include "gui/crect.h"
 
 namespace VSTGUI {
 

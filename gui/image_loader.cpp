@@ -1,4 +1,4 @@
-#include "image_loader.h"
+#include "gui/image_loader.h"
 
 #include <png.h>
 
@@ -182,11 +182,11 @@ PixelImage decodeBmp(const std::uint8_t* data, std::size_t size) {
   return image;
 }
 
-PixelImage loadResourceImage(const vst::Module* module, int id) {
-  if (const vst::Resource* png = vst::findResource(module, id, vst::kResourceTypePng)) {
+PixelImage loadResourceImage(const ResourceTable* table, int id) {
+  if (const Resource* png = findResource(table, id, kResourceTypePng)) {
     return decodePng(png->data, png->size);
   }
-  if (const vst::Resource* bmp = vst::findResource(module, id, vst::kResourceTypeBitmap)) {
+  if (const Resource* bmp = findResource(table, id, kResourceTypeBitmap)) {
     return decodeBmp(bmp->data, bmp->size);
   }
   return PixelImage();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "module.h"
+#include "gui/resource_table.h"
 
 namespace VSTGUI {
 
@@ -24,7 +24,7 @@ struct PixelImage {
 
 // A "PNG" resource decoded with its alpha premultiplied; failing that a
 // "BITMAP" resource copied as opaque; failing that an empty image.
-PixelImage loadResourceImage(const vst::Module* module, int id);
+PixelImage loadResourceImage(const ResourceTable* table, int id);
 
 // The two decoders on their own; an empty image on any error.
 PixelImage decodePng(const std::uint8_t* data, std::size_t size);

@@ -1,4 +1,4 @@
-#include "knob_mode.h"
+#include "gui/knob_mode.h"
 
 #include <atomic>
 

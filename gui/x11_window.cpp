@@ -1,12 +1,12 @@
-#include "x11_window.h"
+#include "gui/x11_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 
-#include "cbuttons.h"
-#include "cframe.h"
+#include "gui/cbuttons.h"
+#include "gui/cframe.h"
 
 namespace VSTGUI {
 

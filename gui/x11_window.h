@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "crect.h"
+#include "gui/crect.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

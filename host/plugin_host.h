@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vst_abi.h"
+#include "vst/vst_abi.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "audio_file.h"
+#include "render/audio_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
-#include "failure.h"
+#include "render/failure.h"
 
 namespace render {
 namespace {
@@ -49,6 +51,56 @@ bool isIntegerEncoding(int format) {
   }
 }
 
+// Bytes per sample of the encodings stored as plain fixed-size samples; 0 for
+// the rest (ADPCM and the like), whose data size says nothing simple.
+int bytesPerSample(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW: return 1;
+    case SF_FORMAT_PCM_16: return 2;
+    case SF_FORMAT_PCM_24: return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 4;
+    case SF_FORMAT_DOUBLE: return 8;
+    default: return 0;
+  }
+}
+
+SF_CHUNK_ITERATOR* findChunk(SNDFILE* file, const char* id) {
+  SF_CHUNK_INFO wanted{};
+  std::strncpy(wanted.id, id, sizeof wanted.id - 1);
+  wanted.id_size = static_cast<unsigned>(std::strlen(wanted.id));
+  return sf_get_chunk_iterator(file, &wanted);
+}
+
+// The size the header gives the chunk named id, as libsndfile's parser saw it.
+std::optional<sf_count_t> chunkSize(SNDFILE* file, const char* id) {
+  SF_CHUNK_ITERATOR* chunk = findChunk(file, id);
+  SF_CHUNK_INFO found{};
+  if (chunk == nullptr || sf_get_chunk_size(chunk, &found) != SF_ERR_NO_ERROR) return {};
+  return static_cast<sf_count_t>(found.datalen);
+}
+
+// RF64 keeps the data size in its ds64 chunk: 64 bits, little-endian, after
+// the 64-bit RIFF size.
+std::optional<sf_count_t> rf64DataSize(SNDFILE* file) {
+  SF_CHUNK_ITERATOR* chunk = findChunk(file, "ds64");
+  SF_CHUNK_INFO found{};
+  if (chunk == nullptr || sf_get_chunk_size(chunk, &found) != SF_ERR_NO_ERROR ||
+      found.datalen < 16) {
+    return {};
+  }
+  std::vector<unsigned char> bytes(found.datalen);
+  found.data = bytes.data();
+  if (sf_get_chunk_data(chunk, &found) != SF_ERR_NO_ERROR) return {};
+  std::uint64_t size = 0;
+  for (int i = 15; i >= 8; --i) size = size << 8 | bytes[static_cast<std::size_t>(i)];
+  if (size > static_cast<std::uint64_t>(SF_COUNT_MAX)) return {};
+  return static_cast<sf_count_t>(size);
+}
+
 }  // namespace
 
 std::optional<int> outputFormatFor(const std::string& path) {
@@ -84,6 +136,27 @@ AudioReader::AudioReader(const std::string& path) : path_(path) {
 
 AudioReader::~AudioReader() {
   if (file_ != nullptr) sf_close(file_);
+}
+
+std::optional<sf_count_t> AudioReader::declaredFrames() const {
+  // libsndfile trims its frame count to the bytes present in these formats.
+  const int major = info_.format & SF_FORMAT_TYPEMASK;
+  const sf_count_t frameBytes =
+      static_cast<sf_count_t>(bytesPerSample(info_.format)) * info_.channels;
+  std::optional<sf_count_t> dataBytes;
+  if (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) {
+    dataBytes = chunkSize(file_, "data");
+    // Streaming writers leave 0 or all ones there: no size declared.
+    if (dataBytes && (*dataBytes == 0 || *dataBytes == 0xFFFFFFFF)) return {};
+  } else if (major == SF_FORMAT_RF64) {
+    dataBytes = rf64DataSize(file_);
+  } else if (major == SF_FORMAT_AIFF) {
+    dataBytes = chunkSize(file_, "SSND");
+    if (dataBytes) *dataBytes -= 8;  // the chunk's offset and block size fields
+  }
+  if (dataBytes && frameBytes > 0 && *dataBytes >= 0) return *dataBytes / frameBytes;
+  if (info_.frames > 0 && info_.frames != SF_COUNT_MAX) return info_.frames;
+  return {};
 }
 
 sf_count_t AudioReader::read(float* interleaved, sf_count_t count) {

@@ -25,8 +25,12 @@ class AudioReader {
 
   int channels() const { return info_.channels; }
   int sampleRate() const { return info_.samplerate; }
-  // As the header states it; the reader does not rely on it.
+  // As libsndfile reports it: for a file cut short, often what is there
+  // rather than what the header declares. The reader does not rely on it.
   sf_count_t frames() const { return info_.frames; }
+  // What the header declares: the data chunk's size where the format has one
+  // (WAV, AIFF), else libsndfile's count; nothing when neither knows.
+  std::optional<sf_count_t> declaredFrames() const;
 
   // Reads up to count interleaved frames; fewer only at the end of the file.
   sf_count_t read(float* interleaved, sf_count_t count);

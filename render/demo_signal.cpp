@@ -1,13 +1,13 @@
-#include "demo_signal.h"
+#include "render/demo_signal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-#include "audio_file.h"
-#include "failure.h"
-#include "pending_output.h"
+#include "render/audio_file.h"
+#include "render/failure.h"
+#include "render/pending_output.h"
 
 namespace render {
 namespace {

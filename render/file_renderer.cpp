@@ -1,4 +1,4 @@
-#include "file_renderer.h"
+#include "render/file_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,17 @@
 namespace render {
 namespace {
 
-float peakOf(const float* samples, std::size_t count, float peak) {
-  for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
-  return peak;
+// Peaks over finite samples only; NaN and infinities are counted instead, so
+// the summary can neither hide them nor be swallowed by them.
+void measure(const float* samples, std::size_t count, float& peak, std::int64_t& nonFinite) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float magnitude = std::fabs(samples[i]);
+    if (std::isfinite(magnitude)) {
+      peak = std::max(peak, magnitude);
+    } else {
+      ++nonFinite;
+    }
+  }
 }
 
 }  // namespace
@@ -54,8 +62,8 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
     const std::size_t frames = fromFile + silence;
     if (frames == 0) break;
 
-    result.peakIn = peakOf(interleavedIn.data(), fromFile * static_cast<std::size_t>(channels),
-                           result.peakIn);
+    measure(interleavedIn.data(), fromFile * static_cast<std::size_t>(channels), result.peakIn,
+            result.nonFiniteIn);
     for (std::size_t i = 0; i < fromFile; ++i) {
       inL[i] = interleavedIn[i * static_cast<std::size_t>(channels)];
       inR[i] = channels == 2 ? interleavedIn[i * 2 + 1] : inL[i];
@@ -75,7 +83,7 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
       interleavedOut[2 * i] = outL[first + i];
       interleavedOut[2 * i + 1] = outR[first + i];
     }
-    result.peakOut = peakOf(interleavedOut.data(), kept * 2, result.peakOut);
+    measure(interleavedOut.data(), kept * 2, result.peakOut, result.nonFiniteOut);
     out.write(interleavedOut.data(), static_cast<sf_count_t>(kept));
     result.frames += static_cast<std::int64_t>(kept);
     progress.update(result.frames);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio_file.h"
-#include "plugin_host.h"
-#include "progress_bar.h"
+#include "render/audio_file.h"
+#include "host/plugin_host.h"
+#include "render/progress_bar.h"
 
 namespace render {
 
@@ -24,9 +24,11 @@ struct RenderSetup {
 };
 
 struct RenderResult {
-  std::int64_t frames = 0;  // written, equal to the frames read
-  float peakIn = 0.0f;      // largest magnitude over every input channel
-  float peakOut = 0.0f;     // largest magnitude over both written channels
+  std::int64_t frames = 0;       // written, equal to the frames read
+  float peakIn = 0.0f;           // largest finite magnitude over every input channel
+  float peakOut = 0.0f;          // largest finite magnitude over both written channels
+  std::int64_t nonFiniteIn = 0;  // NaN and infinite samples, which the peaks leave out
+  std::int64_t nonFiniteOut = 0;
 };
 
 // Reads in to its end, writes two channels to out. The reader must have one

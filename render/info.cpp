@@ -1,9 +1,9 @@
-#include "info.h"
+#include "render/info.h"
 
 #include <cstdio>
 #include <string>
 
-#include "vendor_requests.h"
+#include "shell/vendor_requests.h"
 
 namespace render {
 namespace {

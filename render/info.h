@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace render {
 

@@ -2,15 +2,17 @@
 // audio files.
 #include <iostream>
 
-#include "demo_signal.h"
-#include "failure.h"
-#include "info.h"
-#include "options.h"
-#include "plugin_host.h"
-#include "render_command.h"
-#include "snapshot_command.h"
+#include "render/demo_signal.h"
+#include "render/failure.h"
+#include "render/info.h"
+#include "render/options.h"
+#include "host/plugin_host.h"
+#include "render/render_command.h"
+#include "render/signal_cleanup.h"
+#include "render/snapshot_command.h"
 
 int main(int argc, char** argv) {
+  render::installSignalCleanup();
   render::Options options;
   try {
     options = render::parseOptions(argc, argv);

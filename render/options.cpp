@@ -1,12 +1,12 @@
-#include "options.h"
+#include "render/options.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-#include "failure.h"
-#include "plugin_path.h"
+#include "render/failure.h"
+#include "render/plugin_path.h"
 
 namespace render {
 namespace {
@@ -51,7 +51,12 @@ float parseParameterValue(const std::string& name, const std::string& text) {
   if (!number) {
     throw Failure("--set " + name + ": '" + text + "' is not a finite number");
   }
-  return value;
+  // Parameter values are normalised; hosts never send others, and plug-ins
+  // need not survive them.
+  if (!(value >= 0.0f && value <= 1.0f)) {
+    throw Failure("--set " + name + ": '" + text + "' is outside 0 to 1 (values are normalised)");
+  }
+  return value + 0.0f;  // -0 as 0
 }
 
 Options parseOptions(int argc, const char* const* argv) {
@@ -136,7 +141,7 @@ void printUsage(std::ostream& out) {
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
          "\n"
          "  --set NAME=VALUE  set a parameter, named as --info lists it (any case), to a\n"
-         "                    normalised value, nominally 0 to 1; repeatable\n"
+         "                    normalised value from 0 to 1; repeatable\n"
          "  --block N         frames per processing block, 1 to 65536 (default 512)\n"
          "  --realtime        render at the real-time process level; by default the\n"
          "                    offline level, where \"Full Quality on Render\" applies\n"

@@ -31,7 +31,7 @@ struct Options {
 // Parses argv[1..]; throws Failure with a one-line reason on bad usage.
 Options parseOptions(int argc, const char* const* argv);
 
-// A normalised parameter value: a whole-string decimal number, finite.
+// A normalised parameter value: a whole-string decimal number from 0 to 1.
 // Throws Failure naming the parameter when text is not one.
 float parseParameterValue(const std::string& name, const std::string& text);
 

@@ -1,6 +1,6 @@
-#include "parameter_settings.h"
+#include "render/parameter_settings.h"
 
-#include "failure.h"
+#include "render/failure.h"
 
 namespace render {
 

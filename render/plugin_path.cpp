@@ -1,4 +1,4 @@
-#include "plugin_path.h"
+#include "render/plugin_path.h"
 
 #include <unistd.h>
 

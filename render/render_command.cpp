@@ -1,18 +1,21 @@
-#include "render_command.h"
+#include "render/render_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string>
 
-#include "audio_file.h"
-#include "failure.h"
-#include "file_renderer.h"
-#include "parameter_settings.h"
-#include "pending_output.h"
-#include "plugin_host.h"
-#include "progress_bar.h"
+#include "render/audio_file.h"
+#include "render/failure.h"
+#include "render/file_renderer.h"
+#include "render/parameter_settings.h"
+#include "render/pending_output.h"
+#include "host/plugin_host.h"
+#include "render/progress_bar.h"
 
 namespace render {
 namespace {
@@ -24,16 +27,30 @@ std::string decibels(float peak) {
   return text;
 }
 
+// A peak over samples some of which were NaN or infinite is no level at all.
+std::string peakText(float peak, std::int64_t nonFinite) {
+  return nonFinite > 0 ? "not finite" : decibels(peak);
+}
+
+std::string nonFiniteText(const char* where, std::int64_t count) {
+  return count > 0 ? ", non-finite samples " + std::string(where) + ": " + std::to_string(count)
+                   : "";
+}
+
 // The plug-in's clip lamp is only visible to its own editor, so the summary
-// reports what the host sees: output samples beyond full scale.
+// reports what the host sees: output samples beyond full scale, where NaN and
+// infinities count as beyond it.
 std::string summary(const RenderResult& result, int sampleRate, double wallSeconds) {
   const double audioSeconds = static_cast<double>(result.frames) / sampleRate;
-  char text[256];
+  const bool clipped = result.peakOut > 1.0f || result.nonFiniteOut > 0;
+  char text[320];
   std::snprintf(text, sizeof text,
-                "rendered %.3f s at %d Hz: peak in %s, peak out %s, clipped (out over 0 dBFS): %s, "
-                "%.1fx real time",
-                audioSeconds, sampleRate, decibels(result.peakIn).c_str(),
-                decibels(result.peakOut).c_str(), result.peakOut > 1.0f ? "yes" : "no",
+                "rendered %.3f s at %d Hz: peak in %s, peak out %s, clipped (out over 0 dBFS): %s"
+                "%s%s, %.1fx real time",
+                audioSeconds, sampleRate, peakText(result.peakIn, result.nonFiniteIn).c_str(),
+                peakText(result.peakOut, result.nonFiniteOut).c_str(), clipped ? "yes" : "no",
+                nonFiniteText("in", result.nonFiniteIn).c_str(),
+                nonFiniteText("out", result.nonFiniteOut).c_str(),
                 audioSeconds / std::max(wallSeconds, 1e-9));
   return text;
 }
@@ -81,6 +98,16 @@ void runRender(const Options& options) {
   out.close();
   pending.commit();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+  // The output is complete for what the input holds; a cut-off file is still
+  // worth telling about, as players would play it without a word.
+  if (const auto declared = in.declaredFrames(); declared && result.frames < *declared) {
+    std::cerr << "kelvara-render: warning: input '" << options.input << "' ends after "
+              << result.frames << " frames; its header declares " << *declared << "\n";
+  }
+  if (result.nonFiniteOut > 0) {
+    std::cerr << "kelvara-render: warning: the plug-in gave " << result.nonFiniteOut
+              << " NaN or infinite output samples; they are in '" << options.output << "'\n";
+  }
   std::cout << summary(result, in.sampleRate(), elapsed.count()) << std::endl;
 }
 

@@ -1,12 +1,12 @@
-#include "snapshot_command.h"
+#include "render/snapshot_command.h"
 
 #include <optional>
 
-#include "failure.h"
-#include "parameter_settings.h"
-#include "pending_output.h"
-#include "plugin_host.h"
-#include "vendor_requests.h"
+#include "render/failure.h"
+#include "render/parameter_settings.h"
+#include "render/pending_output.h"
+#include "host/plugin_host.h"
+#include "shell/vendor_requests.h"
 
 namespace render {
 

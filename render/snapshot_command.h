@@ -1,6 +1,6 @@
 #pragma once
 
-#include "options.h"
+#include "render/options.h"
 
 namespace render {
 

@@ -1,14 +1,14 @@
-#include "adelay.h"
+#include "shell/adelay.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "derived_values.h"
-#include "parameter_index.h"
-#include "sdeditor.h"
-#include "vendor_requests.h"
+#include "shell/derived_values.h"
+#include "shell/editor_factory.h"
+#include "shell/parameter_table.h"
+#include "shell/vendor_requests.h"
 
 namespace kelvara {
 namespace {
@@ -29,32 +29,16 @@ std::uint32_t factorFrom(double q) {
 
 ADelay::ADelay(vst::HostCallback audioMaster) : AudioEffectX(audioMaster, 1, kNumParams) {
   programs = std::make_unique<ProgramRecord[]>(static_cast<std::size_t>(numPrograms));
+  for (const ParameterRow& row : kParameters) {
+    if (auto stored = kFields[row.index].stored) programs[0].*stored = row.defaultValue;
+  }
   applyProgram(0);
   setInitialDelay(kInitialDelay);
 
-  const ProgramRecord defaults;
-  fCutoff = defaults.fCutoff;
-  fResonance = defaults.fResonance;
-  fDrive = defaults.fDrive;
-  fBias = defaults.fBias;
-  fVolume = defaults.fVolume;
-  fBypass = 0.0f;
-  fPhaseFlip = defaults.fPhaseFlip;
-  fMono = defaults.fMono;
-  fBoost = defaults.fBoost;
-  fLpOn = defaults.fLpOn;
-  fHpOn = defaults.fHpOn;
-  fHpFreq = defaults.fHpFreq;
-  fPeakOn = defaults.fPeakOn;
-  fPeakFreq = defaults.fPeakFreq;
-  fPeakGain = defaults.fPeakGain;
-  fShelfOn = defaults.fShelfOn;
-  fShelfFreq = defaults.fShelfFreq;
-  fShelfGain = defaults.fShelfGain;
-  fNoise = defaults.fNoise;
-  fQuality = defaults.fQuality;
-  fFullQualityOnRender = defaults.fFullQualityOnRender;
-  fAnalogDrift = defaults.fAnalogDrift;
+  // Every live value once more from its default, "Bypass" (off) included.
+  for (const ParameterRow& row : kParameters) {
+    if (auto live = kFields[row.index].live) this->*live = row.defaultValue;
+  }
 
   setNumInputs(2);
   setNumOutputs(2);
@@ -64,45 +48,62 @@ ADelay::ADelay(vst::HostCallback audioMaster) : AudioEffectX(audioMaster, 1, kNu
   updateOversampling();
   cutoffHz = 20000.0f;
   // The editor attaches itself as the effect's editor; keep the pointer too.
-  editor = new sdeditor(this);
+  editor = createEditor(this, clipIndicatorValue);
 }
 
 ADelay::~ADelay() { programs.reset(); }
 
+constexpr std::array<ADelay::Fields, kNumParams> ADelay::kFields{{
+    {&ADelay::fCutoff, &ProgramRecord::fCutoff},
+    {&ADelay::fResonance, &ProgramRecord::fResonance},
+    {&ADelay::fDrive, &ProgramRecord::fDrive},
+    {&ADelay::fBias, &ProgramRecord::fBias},
+    {&ADelay::fVolume, &ProgramRecord::fVolume},
+    {&ADelay::fMono, &ProgramRecord::fMono},
+    {&ADelay::fBypass, nullptr},
+    {&ADelay::fPhaseFlip, &ProgramRecord::fPhaseFlip},
+    {&ADelay::fBoost, &ProgramRecord::fBoost},
+    {&ADelay::fLpOn, &ProgramRecord::fLpOn},
+    {nullptr, nullptr},  // the indicator lane holds no value
+    {&ADelay::fHpOn, &ProgramRecord::fHpOn},
+    {&ADelay::fHpFreq, &ProgramRecord::fHpFreq},
+    {&ADelay::fPeakOn, &ProgramRecord::fPeakOn},
+    {&ADelay::fPeakFreq, &ProgramRecord::fPeakFreq},
+    {&ADelay::fPeakGain, &ProgramRecord::fPeakGain},
+    {&ADelay::fShelfOn, &ProgramRecord::fShelfOn},
+    {&ADelay::fShelfFreq, &ProgramRecord::fShelfFreq},
+    {&ADelay::fShelfGain, &ProgramRecord::fShelfGain},
+    {&ADelay::fNoise, &ProgramRecord::fNoise},
+    {&ADelay::fQuality, &ProgramRecord::fQuality},
+    {&ADelay::fFullQualityOnRender, &ProgramRecord::fFullQualityOnRender},
+    {&ADelay::fAnalogDrift, &ProgramRecord::fAnalogDrift},
+}};
+
 ADelay::Param* ADelay::liveField(vst::VstInt32 index) {
-  switch (index) {
-    case kCutoff: return &fCutoff;
-    case kResonance: return &fResonance;
-    case kDrive: return &fDrive;
-    case kBias: return &fBias;
-    case kVolume: return &fVolume;
-    case kMono: return &fMono;
-    case kBypass: return &fBypass;
-    case kPhaseFlip: return &fPhaseFlip;
-    case kBoost: return &fBoost;
-    case kLpOn: return &fLpOn;
-    case kHpOn: return &fHpOn;
-    case kHpFreq: return &fHpFreq;
-    case kPeakOn: return &fPeakOn;
-    case kPeakFreq: return &fPeakFreq;
-    case kPeakGain: return &fPeakGain;
-    case kShelfOn: return &fShelfOn;
-    case kShelfFreq: return &fShelfFreq;
-    case kShelfGain: return &fShelfGain;
-    case kNoise: return &fNoise;
-    case kQuality: return &fQuality;
-    case kFullQualityOnRender: return &fFullQualityOnRender;
-    case kAnalogDrift: return &fAnalogDrift;
-    default: return nullptr;
-  }
+  // The field table and the parameter table agree on what the program stores.
+  static_assert([] {
+    for (const ParameterRow& row : kParameters) {
+      const Fields& fields = kFields[row.index];
+      if ((fields.stored != nullptr) != row.inProgram) return false;
+      if ((fields.live != nullptr) != holdsValue(row.index)) return false;
+    }
+    return true;
+  }());
+  if (!holdsValue(index)) return nullptr;
+  return &(this->*kFields[static_cast<std::size_t>(index)].live);
 }
 
 void ADelay::setParameter(vst::VstInt32 index, float value) {
   if (Param* live = liveField(index)) {
-    if (ProgramRecord::Value* stored = programs[curProgram].field(index)) *stored = value;
+    if (auto stored = kFields[static_cast<std::size_t>(index)].stored) {
+      programs[curProgram].*stored = value;
+    }
     *live = value;
+  } else if (index == kClipIndicator) {
+    // No value to keep, but what a host sends here reaches the lamp.
+    clipIndicatorValue.store(value, std::memory_order_relaxed);
   }
-  if (editor) static_cast<vst::AEffGUIEditor*>(editor)->setParameter(index, value);
+  if (editor) editor->setParameter(index, value);
 }
 
 float ADelay::getParameter(vst::VstInt32 index) {
@@ -123,27 +124,23 @@ float ADelay::getParameter(vst::VstInt32 index) {
 }
 
 float ADelay::getParameterValueInUnits(vst::VstInt32 index) {
-  auto decibels = [](double gain) { return static_cast<float>(20.0 * std::log10(gain)); };
-  switch (index) {
-    case kCutoff: return static_cast<float>(cutoffHz * 0.001);
-    case kDrive: {
-      const double drive = fDrive, boost = fBoost;
-      return decibels(5.0 * drive * (4.0 * boost + 1.0) + 0.25);
-    }
-    case kVolume: return decibels(8.0 * cube(fVolume));
-    case kHpFreq: return static_cast<float>(cube(fHpFreq) * 999.0 + 1.0);
-    case kPeakFreq: return static_cast<float>(peakFreqHz * 0.001);
-    case kPeakGain: return peakGainDb;
-    case kShelfFreq: return static_cast<float>(shelfFreqHz * 0.001);
-    case kShelfGain: return shelfGainDb;
-    case kNoise: {
-      const double noise = fNoise;
-      return decibels(0.01 * noise * noise + 0.000001);
-    }
-    case kQuality: return oversampledRateKhz;
-    case kAnalogDrift: return decibels(0.25 * cube(fAnalogDrift) + 0.000001);
-    default: return 0.0f;
+  if (static_cast<std::uint32_t>(index) >= kNumParams) return 0.0f;
+  // The stored fields are read as the last getParameter or block left them.
+  switch (kParameters[static_cast<std::size_t>(index)].units) {
+    case Units::cutoffKilohertz: return kilohertz(cutoffHz);
+    case Units::driveDecibels: return driveGainDbFor(fDrive, fBoost);
+    case Units::volumeDecibels: return outputGainDbFor(fVolume);
+    case Units::hpFreqHertz: return hpCornerHzFor(fHpFreq);
+    case Units::peakFreqKilohertz: return kilohertz(peakFreqHz);
+    case Units::peakGainDecibels: return peakGainDb;
+    case Units::shelfFreqKilohertz: return kilohertz(shelfFreqHz);
+    case Units::shelfGainDecibels: return shelfGainDb;
+    case Units::noiseDecibels: return noiseDbFor(fNoise);
+    case Units::oversampledKilohertz: return oversampledRateKhz;
+    case Units::driftDecibels: return driftDbFor(fAnalogDrift);
+    case Units::none: break;
   }
+  return 0.0f;
 }
 
 void ADelay::updateOversampling() {
@@ -169,11 +166,16 @@ void ADelay::applyProgram(vst::VstInt32 index) {
   if (index < 0 || index >= numPrograms) return;
   curProgram = index;
   ProgramRecord& program = programs[index];
-  static constexpr vst::VstInt32 kOrder[] = {
-      kCutoff, kResonance, kBias,  kDrive,    kVolume,    kPhaseFlip, kMono,
-      kBoost,  kLpOn,      kHpOn,  kHpFreq,   kPeakOn,    kPeakFreq,  kPeakGain,
-      kShelfOn, kShelfFreq, kShelfGain, kNoise, kQuality, kFullQualityOnRender, kAnalogDrift};
-  for (vst::VstInt32 i : kOrder) setParameter(i, *program.field(i));
+  // Each setParameter stands alone, so the final state is the same in any
+  // order; this one (Bias before Drive, Phase Flip before Mono) is the order
+  // the editor and any observer have always seen the calls arrive in, and is
+  // kept for them.
+  static constexpr ParameterIndex kApplyOrder[] = {
+      kCutoff, kResonance, kBias,      kDrive,      kVolume,    kPhaseFlip, kMono,
+      kBoost,  kLpOn,      kHpOn,      kHpFreq,     kPeakOn,    kPeakFreq,  kPeakGain,
+      kShelfOn, kShelfFreq, kShelfGain, kNoise,     kQuality,   kFullQualityOnRender,
+      kAnalogDrift};
+  for (ParameterIndex i : kApplyOrder) setParameter(i, program.*kFields[i].stored);
 }
 
 void ADelay::setProgramName(char* name) {
@@ -198,17 +200,32 @@ bool ADelay::getProgramNameIndexed(vst::VstInt32 category, vst::VstInt32 index, 
   return true;
 }
 
+// The units are shown by the editor's read-outs; the host's label stays empty.
 void ADelay::getParameterLabel(vst::VstInt32 index, char* label) {
-  if (index >= kCutoff && index <= kVolume) label[0] = '\0';
+  if (static_cast<std::uint32_t>(index) < kNumParams) label[0] = '\0';
 }
 
 void ADelay::getParameterDisplay(vst::VstInt32 index, char* text) {
-  if (index == kBypass || index == kPhaseFlip) return;
-  if (const Param* live = liveField(index)) float2string(*live, text, vst::kVstMaxParamStrLen);
+  if (static_cast<std::uint32_t>(index) >= kNumParams) return;
+  // The switches' texts follow the audio path's reading of them.
+  switch (kParameters[static_cast<std::size_t>(index)].display) {
+    case DisplayRule::value: float2string(*liveField(index), text, vst::kVstMaxParamStrLen); break;
+    case DisplayRule::onUnlessZero:
+      vst::copyString(text, *liveField(index) != 0.0f ? "On" : "Off", vst::kParamTextBytes);
+      break;
+    case DisplayRule::onAtOne:
+      vst::copyString(text, *liveField(index) == 1.0f ? "On" : "Off", vst::kParamTextBytes);
+      break;
+    case DisplayRule::empty: text[0] = '\0'; break;
+  }
 }
 
 void ADelay::getParameterName(vst::VstInt32 index, char* text) {
-  if (holdsValue(index)) vst::copyString(text, kParameterNames[index], vst::kVstMaxEffectNameLen);
+  if (static_cast<std::uint32_t>(index) >= kNumParams) return;
+  const std::string_view name = kParameters[static_cast<std::size_t>(index)].name;
+  std::string_view::size_type n = std::min(name.size(), vst::kParamNameBytes - 1);
+  std::memcpy(text, name.data(), n);
+  text[n] = '\0';
 }
 
 bool ADelay::getVendorString(char* text) {
@@ -232,8 +249,7 @@ vst::VstIntPtr ADelay::vendorSpecific(vst::VstInt32 index, vst::VstIntPtr value,
     return 1;
   }
   if (index == kRequestSnapshot && ptr != nullptr && editor != nullptr) {
-    return static_cast<vst::AEffGUIEditor*>(editor)->snapshot(static_cast<const char*>(ptr)) ? 1
-                                                                                             : 0;
+    return editor->snapshot(static_cast<const char*>(ptr)) ? 1 : 0;
   }
   return AudioEffectX::vendorSpecific(index, value, ptr, opt);
 }

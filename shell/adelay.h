@@ -2,19 +2,22 @@
 // each signal-engine component per channel, the program and the editor.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
-#include "audio_effect_x.h"
-#include "filters/biquad.h"
-#include "filters/dc_blocker.h"
-#include "filters/low_pass4.h"
-#include "program_record.h"
-#include "relaxed.h"
-#include "sources/generator_state.h"
-#include "sources/hiss_smoother.h"
-#include "sources/noise_source.h"
-#include "valve/valve_stage.h"
+#include "vst/audio_effect_x.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
+#include "dsp/filters/low_pass4.h"
+#include "shell/parameter_index.h"
+#include "shell/program_record.h"
+#include "vst/relaxed.h"
+#include "dsp/sources/generator_state.h"
+#include "dsp/sources/hiss_smoother.h"
+#include "dsp/sources/noise_source.h"
+#include "dsp/valve/valve_stage.h"
 
 namespace kelvara {
 
@@ -54,16 +57,27 @@ class ADelay : public vst::AudioEffectX {
 
   std::uint32_t getOversamplingFactor() const { return oversamplingFactor; }
   float getCutoffHz() const { return cutoffHz; }
+  // The clip indicator as the last block left it (1 lit, 0 dark), or as a
+  // host last sent it on the indicator lane. The editor's lamp polls it.
+  const std::atomic<float>& clipIndicator() const { return clipIndicatorValue; }
 
  private:
   using Param = vst::Relaxed<float>;
+
+  // Where each index lives: its live field and, for the indexes a program
+  // stores, its field in a ProgramRecord. Null for none.
+  struct Fields {
+    Param ADelay::*live;
+    ProgramRecord::Value ProgramRecord::*stored;
+  };
+  static const std::array<Fields, kNumParams> kFields;
   Param* liveField(vst::VstInt32 index);
 
   // Turns the parameters and the sample rate into every gain and coefficient
   // of the block; histories are left alone.
   void prepareBlock();
   // Clears any filter or valve history that a non-finite value has reached.
-  void clearNonFiniteState();
+  void clearRunawayState();
   // The tone switches of one sample, read once and used for both channels.
   struct ToneSwitches {
     bool peak, shelf, lowPass;
@@ -104,6 +118,10 @@ class ADelay : public vst::AudioEffectX {
   // Per-block values the sample loop uses, fixed by prepareBlock.
   float outputGain = 1.0f;
   double clipReleaseCount = 0.0;
+
+  // Written by the audio thread once per block, read by the editor at idle.
+  std::atomic<float> clipIndicatorValue{0.0f};  // dark until the first block
+  static_assert(std::atomic<float>::is_always_lock_free);
 };
 
 // Builds one effect for the host; null if anything could not be allocated.

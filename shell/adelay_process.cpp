@@ -4,20 +4,21 @@
 #include <climits>
 #include <cmath>
 
-#include "adelay.h"
-#include "aeff_gui_editor.h"
-#include "derived_values.h"
-#include "parameter_index.h"
+#include "shell/adelay.h"
+#include "shell/derived_values.h"
+#include "shell/parameter_index.h"
 
 namespace kelvara {
 
 void ADelay::prepareBlock() {
-  const float volume = fVolume, bias = fBias, noise = fNoise, analogDrift = fAnalogDrift;
-  outputGain = 8.0f * (volume * volume * volume);
-  driveGain = driveGainFor(fDrive, fBoost);
-  noiseGain = noise * noise / driveGain;
-  driftGain = analogDrift * analogDrift * analogDrift;
-  const float asymmetry = 30.0f * bias * bias + 2.0f;
+  const float drive = fDrive, boost = fBoost, volume = fVolume, bias = fBias, noise = fNoise,
+              analogDrift = fAnalogDrift;
+  outputGain = finiteOrClamped(outputGainFor, volume);
+  driveGain = finiteOrClamped(driveGainFor, drive, boost);
+  // Drive at -0.05 makes the drive gain exactly 0, and the noise gain infinite.
+  noiseGain = finiteOrClamped(noiseGainFor, noise, drive, boost);
+  driftGain = finiteOrClamped(driftGainFor, analogDrift);
+  const float asymmetry = finiteOrClamped(asymmetryFor, bias);
 
   updateOversampling();
   const double rate = sampleRate;
@@ -30,20 +31,41 @@ void ADelay::prepareBlock() {
   dcBlockerL.setCorner(1.0, rate);
   dcBlockerR.setCorner(1.0, rate);
 
-  hpFreqHz = hpFreqHzFor(fHpOn, fHpFreq);
+  // A corner outside the range can give a filter that is not stable ("HP Freq"
+  // below -0.1, "Peak Freq" beyond half the sample rate): the clamped values
+  // stand in for it, as for a formula without a finite result.
+  const float hpOn = fHpOn, hpFreq = fHpFreq;
+  hpFreqHz = hpFreqHzFor(hpOn, hpFreq);
   inputHighPassL.setCorner(hpFreqHz, rate);
+  if (!inputHighPassL.isStable()) {
+    hpFreqHz = hpFreqHzFor(hpOn, clampedToUnit(hpFreq));
+    inputHighPassL.setCorner(hpFreqHz, rate);
+  }
   inputHighPassR.setCorner(hpFreqHz, rate);
 
-  peakFreqHz = peakFreqHzFor(fPeakFreq);
-  peakGainDb = eqGainDbFor(fPeakGain);
+  const float peakFreq = fPeakFreq, peakGain = fPeakGain;
+  peakFreqHz = peakFreqHzFor(peakFreq);
+  peakGainDb = eqGainDbFor(peakGain);
   peakL.setPeak(peakFreqHz, peakGainDb, rate);
+  if (!peakL.isStable()) {
+    peakFreqHz = peakFreqHzFor(clampedToUnit(peakFreq));
+    peakGainDb = eqGainDbFor(clampedToUnit(peakGain));
+    peakL.setPeak(peakFreqHz, peakGainDb, rate);
+  }
   peakR.setPeak(peakFreqHz, peakGainDb, rate);
 
-  shelfFreqHz = shelfFreqHzFor(fShelfFreq);
-  shelfGainDb = eqGainDbFor(fShelfGain);
+  const float shelfFreq = fShelfFreq, shelfGain = fShelfGain;
+  shelfFreqHz = shelfFreqHzFor(shelfFreq);
+  shelfGainDb = eqGainDbFor(shelfGain);
   shelfL.setHighShelf(shelfFreqHz, shelfGainDb, rate);
+  if (!shelfL.isStable()) {
+    shelfFreqHz = shelfFreqHzFor(clampedToUnit(shelfFreq));
+    shelfGainDb = eqGainDbFor(clampedToUnit(shelfGain));
+    shelfL.setHighShelf(shelfFreqHz, shelfGainDb, rate);
+  }
   shelfR.setHighShelf(shelfFreqHz, shelfGainDb, rate);
 
+  // The low-pass clamps its own cutoff and resonance.
   cutoffHz = cutoffHzFor(fCutoff);
   lowPassL.design(cutoffHz, fResonance, rate);
   lowPassR.design(cutoffHz, fResonance, rate);
@@ -55,23 +77,23 @@ void ADelay::prepareBlock() {
   clipReleaseCount = 0.75 * sampleRate;
 }
 
-void ADelay::clearNonFiniteState() {
-  valveStageL.clearNonFiniteState();
-  valveStageR.clearNonFiniteState();
-  hissL.clearNonFiniteState();
-  hissR.clearNonFiniteState();
-  dcBlockerL.clearNonFiniteState();
-  dcBlockerR.clearNonFiniteState();
-  inputHighPassL.clearNonFiniteState();
-  inputHighPassR.clearNonFiniteState();
-  peakL.clearNonFiniteState();
-  peakR.clearNonFiniteState();
-  shelfL.clearNonFiniteState();
-  shelfR.clearNonFiniteState();
-  lowPassL.clearNonFiniteState();
-  lowPassR.clearNonFiniteState();
-  driftSourceL.clearNonFiniteState();
-  driftSourceR.clearNonFiniteState();
+void ADelay::clearRunawayState() {
+  valveStageL.clearRunawayState();
+  valveStageR.clearRunawayState();
+  hissL.clearRunawayState();
+  hissR.clearRunawayState();
+  dcBlockerL.clearRunawayState();
+  dcBlockerR.clearRunawayState();
+  inputHighPassL.clearRunawayState();
+  inputHighPassR.clearRunawayState();
+  peakL.clearRunawayState();
+  peakR.clearRunawayState();
+  shelfL.clearRunawayState();
+  shelfR.clearRunawayState();
+  lowPassL.clearRunawayState();
+  lowPassR.clearRunawayState();
+  driftSourceL.clearRunawayState();
+  driftSourceR.clearRunawayState();
 }
 
 inline double ADelay::toneChain(double x, DcBlocker& inputHighPass, HissSmoother& hiss,
@@ -84,26 +106,32 @@ inline double ADelay::toneChain(double x, DcBlocker& inputHighPass, HissSmoother
   return s;
 }
 
-// A non-finite sample from the host would stay in every recursive history
-// for good; it enters the chain as silence instead.
-static inline double finiteOrSilence(float sample) {
-  return std::isfinite(sample) ? static_cast<double>(sample) : 0.0;
+// A non-finite sample from the host would stay in every recursive history for
+// good, and one far beyond +120 dBFS (1e6) would bend the output for seconds;
+// either enters the chain as silence instead. NaN fails the comparison.
+static inline double audibleOrSilence(float sample) {
+  return std::fabs(sample) <= 1e6f ? static_cast<double>(sample) : 0.0;
 }
+
+// The last guard: a gain far outside its range, or a sample rate no host
+// sends, can still overflow inside a block. The host gets silence, never a
+// NaN or an infinity, and the histories are cleared at the next block.
+static inline double finiteOrSilence(double y) { return std::isfinite(y) ? y : 0.0; }
 
 void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
   prepareBlock();
-  clearNonFiniteState();
+  clearRunawayState();
   const double gain = outputGain;
+  // The clip indicator is a working value of the block that starts lit; the
+  // editor sees where the block left it.
   float indicator = 1.0f;
-  auto* guiEditor = static_cast<vst::AEffGUIEditor*>(editor);
-  if (guiEditor) guiEditor->setKnobMode(2);
 
   for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
     // A ±1e-20 square wave at half the sample rate keeps silent histories
     // out of the denormal range.
     denormalOffset = -denormalOffset;
-    const double xL = finiteOrSilence(inputs[0][i]) + denormalOffset;
-    const double xR = finiteOrSilence(inputs[1][i]) + denormalOffset;
+    const double xL = audibleOrSilence(inputs[0][i]) + denormalOffset;
+    const double xR = audibleOrSilence(inputs[1][i]) + denormalOffset;
     double yL, yR;
 
     if (fBypass != 0.0f) {
@@ -134,6 +162,9 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       }
     }
 
+    yL = finiteOrSilence(yL);
+    yR = finiteOrSilence(yR);
+
     // The clip indicator holds for three quarters of a second after the
     // last sample above full scale; the count saturates instead of wrapping.
     if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
@@ -144,10 +175,10 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
     }
 
-    if (guiEditor) guiEditor->setParameter(kClipIndicator, indicator);
     outputs[0][i] = static_cast<float>(yL);
     outputs[1][i] = static_cast<float>(yR);
   }
+  if (sampleFrames > 0) clipIndicatorValue.store(indicator, std::memory_order_relaxed);
 }
 
 }  // namespace kelvara

@@ -1,15 +1,6 @@
-// The library's entry points: the load hook that records where its resources
-// are, and the exported function through which a host creates the effect.
-#include "adelay.h"
-#include "module.h"
-#include "vst_abi.h"
-
-extern const vst::Module kelvaraModule;
-
-namespace {
-// Runs when the host loads the library, before any entry point is called.
-__attribute__((constructor)) void recordModule() { vst::hInstance = &kelvaraModule; }
-}  // namespace
+// The exported function through which a host creates the effect.
+#include "shell/adelay.h"
+#include "vst/vst_abi.h"
 
 extern "C" __attribute__((visibility("default"))) vst::AEffect* VSTPluginMain(
     vst::HostCallback audioMaster) {

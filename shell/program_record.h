@@ -3,14 +3,17 @@
 
 #include <cstddef>
 
-#include "relaxed.h"
+#include "vst/relaxed.h"
 
 namespace kelvara {
 
+// The values in index order, skipping "Bypass" and the indicator lane; which
+// field holds which index, and the defaults, are in ADelay's field table and
+// the parameter table.
 struct ProgramRecord {
   using Value = vst::Relaxed<float>;
 
-  ProgramRecord();
+  ProgramRecord();  // every value 0, named "Default"
 
   Value fCutoff, fResonance, fDrive, fBias, fVolume, fMono, fPhaseFlip, fBoost, fLpOn, fHpOn,
       fHpFreq, fPeakOn, fPeakFreq, fPeakGain, fShelfOn, fShelfFreq, fShelfGain, fNoise, fQuality,
@@ -18,9 +21,6 @@ struct ProgramRecord {
 
   static constexpr std::size_t kNameSize = 24;  // 23 characters and the terminator
   char name[kNameSize];
-
-  // The field of a parameter index, null for the indexes the record does not store.
-  Value* field(int index);
 };
 
 }  // namespace kelvara

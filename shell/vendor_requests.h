@@ -2,7 +2,7 @@
 // opcode. Other hosts never send these codes, so they never reach anyone else.
 #pragma once
 
-#include "vst_abi.h"
+#include "vst/vst_abi.h"
 
 namespace kelvara {
 

@@ -1,5 +1,5 @@
 // Build-time tool: turns the files named in a resource list into a C++ source
-// that defines the library's module record (id, type, bytes per resource).
+// that defines the library's resource table (id, type, bytes per resource).
 //
 //   kelvara-embed-resources LIST DIR OUTPUT.cpp
 //
@@ -64,8 +64,8 @@ bool parseList(const std::string& listPath, const std::string& dir, std::vector<
 
 void writeSource(std::ostream& out, const std::vector<Entry>& entries) {
   out << "// Generated at build time from the resource list; do not edit.\n"
-         "#include \"module.h\"\n\n"
-         "extern const vst::Module kelvaraModule;\n\n"
+         "#include \"gui/resource_table.h\"\n\n"
+         "extern const VSTGUI::ResourceTable kelvaraResources;\n\n"
          "namespace {\n";
   for (const Entry& e : entries) {
     out << "alignas(16) const unsigned char resource" << e.id << "_" << e.type << "[] = {";
@@ -76,15 +76,15 @@ void writeSource(std::ostream& out, const std::vector<Entry>& entries) {
     out << "};\n";
   }
   if (!entries.empty()) {
-    out << "const vst::Resource resources[] = {\n";
+    out << "const VSTGUI::Resource resources[] = {\n";
     for (const Entry& e : entries) {
       out << "    {" << e.id << ", \"" << e.type << "\", resource" << e.id << "_" << e.type
           << ", sizeof resource" << e.id << "_" << e.type << "},\n";
     }
     out << "};\n}  // namespace\n\n"
-           "const vst::Module kelvaraModule{resources, sizeof resources / sizeof resources[0]};\n";
+           "const VSTGUI::ResourceTable kelvaraResources{resources, sizeof resources / sizeof resources[0]};\n";
   } else {
-    out << "}  // namespace\n\nconst vst::Module kelvaraModule{nullptr, 0};\n";
+    out << "}  // namespace\n\nconst VSTGUI::ResourceTable kelvaraResources{nullptr, 0};\n";
   }
 }
 

@@ -1,7 +1,7 @@
 // Base of an effect's editor window, as the dispatcher's editor requests see it.
 #pragma once
 
-#include "vst_abi.h"
+#include "vst/vst_abi.h"
 
 namespace vst {
 
@@ -27,6 +27,20 @@ class AEffEditor {
   virtual void close() { systemWindow = nullptr; }
   virtual void idle() {}
   virtual bool isOpen() const { return systemWindow != nullptr; }
+
+  // A parameter of the effect changed. The effect calls this on whatever
+  // thread the change came from: host automation, the editor, a program.
+  virtual void setParameter(VstInt32 index, float value) {
+    (void)index;
+    (void)value;
+  }
+
+  // Writes a picture of the window as it looks for the current parameters to
+  // a PNG file; false where that failed or there is no picture to give.
+  virtual bool snapshot(const char* pngPath) {
+    (void)pngPath;
+    return false;
+  }
 
   AudioEffect* getEffect() const { return effect; }
 

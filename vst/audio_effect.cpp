@@ -1,4 +1,4 @@
-#include "audio_effect.h"
+#include "vst/audio_effect.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,8 +34,7 @@ float getParameterEffect(AEffect* e, VstInt32 index) {
 
 void copyString(char* dest, const char* source, std::size_t capacity) {
   if (dest == nullptr || capacity == 0) return;
-  std::size_t n = std::strlen(source);
-  if (n >= capacity) n = capacity - 1;
+  const std::size_t n = source ? strnlen(source, capacity - 1) : 0;
   std::memcpy(dest, source, n);
   dest[n] = '\0';
 }
@@ -117,17 +116,24 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
       if (text) setProgramName(text);
       return 0;
     case effGetProgramName:
-      if (text) getProgramName(text);
+      if (text) {
+        TextAnswer answer;
+        getProgramName(answer.buffer());
+        answer.deliver(text, kVstMaxProgNameLen);
+      }
       return 0;
     case effGetParamLabel:
-      if (text) getParameterLabel(index, text);
-      return 0;
     case effGetParamDisplay:
-      if (text) getParameterDisplay(index, text);
+    case effGetParamName: {
+      // An index the effect does not have leaves the host's buffer as it was.
+      if (text == nullptr || index < 0 || index >= numParams) return 0;
+      TextAnswer answer;
+      if (opcode == effGetParamLabel) getParameterLabel(index, answer.buffer());
+      if (opcode == effGetParamDisplay) getParameterDisplay(index, answer.buffer());
+      if (opcode == effGetParamName) getParameterName(index, answer.buffer());
+      answer.deliver(text, opcode == effGetParamName ? kParamNameBytes : kParamTextBytes);
       return 0;
-    case effGetParamName:
-      if (text) getParameterName(index, text);
-      return 0;
+    }
     case effSetSampleRate:
       setSampleRate(opt);
       return 0;

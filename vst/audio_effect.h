@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "aeffeditor.h"
-#include "relaxed.h"
-#include "vst_abi.h"
+#include "vst/aeffeditor.h"
+#include "vst/relaxed.h"
+#include "vst/vst_abi.h"
 
 namespace vst {
 
@@ -115,7 +115,21 @@ class AudioEffect {
   AEffect cEffect{};
 };
 
-// Copies text into a host buffer of capacity bytes, always terminated.
+// Copies text into a buffer of capacity bytes, always terminated. Reads at most
+// capacity - 1 bytes of source, so an unterminated source is cut, not overread.
 void copyString(char* dest, const char* source, std::size_t capacity);
+
+// Every text the host asks for is written here first, then copied to the host's
+// buffer within that request's bound: whatever an effect writes, nothing lands
+// past the bound, and the host always gets a terminated text.
+class TextAnswer {
+ public:
+  char* buffer() { return scratch_; }
+  // Copies the answer into the host's buffer of capacity bytes.
+  void deliver(char* host, std::size_t capacity) const { copyString(host, scratch_, capacity); }
+
+ private:
+  char scratch_[256] = {};
+};
 
 }  // namespace vst

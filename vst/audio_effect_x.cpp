@@ -1,6 +1,20 @@
-#include "audio_effect_x.h"
+#include "vst/audio_effect_x.h"
 
 namespace vst {
+namespace {
+
+// A text request that may be refused: the host's buffer is written only when
+// the effect answers, and then within capacity.
+template <typename Ask>
+VstIntPtr answerText(char* host, std::size_t capacity, Ask ask) {
+  if (host == nullptr) return 0;
+  TextAnswer answer;
+  if (!ask(answer.buffer())) return 0;
+  answer.deliver(host, capacity);
+  return 1;
+}
+
+}  // namespace
 
 VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                    float opt) {
@@ -9,15 +23,17 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effCanBeAutomated:
       return canParameterBeAutomated(index) ? 1 : 0;
     case effGetProgramNameIndexed:
-      return text && getProgramNameIndexed(static_cast<VstInt32>(value), index, text) ? 1 : 0;
+      return answerText(text, kVstMaxProgNameLen, [&](char* t) {
+        return getProgramNameIndexed(static_cast<VstInt32>(value), index, t);
+      });
     case effGetPlugCategory:
       return getPlugCategory();
     case effGetEffectName:
-      return text && getEffectName(text) ? 1 : 0;
+      return answerText(text, kVstMaxEffectNameLen, [&](char* t) { return getEffectName(t); });
     case effGetVendorString:
-      return text && getVendorString(text) ? 1 : 0;
+      return answerText(text, kVstMaxVendorStrLen, [&](char* t) { return getVendorString(t); });
     case effGetProductString:
-      return text && getProductString(text) ? 1 : 0;
+      return answerText(text, kVstMaxProductStrLen, [&](char* t) { return getProductString(t); });
     case effGetVendorVersion:
       return getVendorVersion();
     case effVendorSpecific:

@@ -2,7 +2,7 @@
 // state queries and edit gestures towards the host.
 #pragma once
 
-#include "audio_effect.h"
+#include "vst/audio_effect.h"
 
 namespace vst {
 

@@ -182,6 +182,11 @@ enum VstPlugCategory : VstInt32 {
 // Text buffer sizes hosts provide, terminator included.
 constexpr std::size_t kVstMaxProgNameLen = 24;
 constexpr std::size_t kVstMaxParamStrLen = 8;
+// The interface documents 8 bytes for parameter names, labels and displays, but
+// hosts give more and show long names in full, and an 8-character display needs
+// its terminator too. What this layer writes at most, terminator included:
+constexpr std::size_t kParamNameBytes = 24;  // a name of up to 23 characters
+constexpr std::size_t kParamTextBytes = 9;   // a display or label of up to 8
 constexpr std::size_t kVstMaxVendorStrLen = 64;
 constexpr std::size_t kVstMaxProductStrLen = 64;
 constexpr std::size_t kVstMaxEffectNameLen = 32;

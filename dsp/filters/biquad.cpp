@@ -1,9 +1,9 @@
-#include "filters/biquad.h"
+#include "dsp/filters/biquad.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/finite_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -35,8 +35,14 @@ void Biquad::setHighShelf(double f0, double gainDb, double sampleRate) {
   a2 = ((A + 1.0) - (A - 1.0) * c - beta) / a0;
 }
 
-void Biquad::clearNonFiniteState() {
-  if (!allFinite(y1, y2, x1, x2)) {
+bool Biquad::isStable() const {
+  // The stability triangle of z^2 + a1 z + a2.
+  return std::isfinite(b0) && std::isfinite(b1) && std::isfinite(b2) && std::fabs(a2) < 1.0 &&
+         std::fabs(a1) < 1.0 + a2;
+}
+
+void Biquad::clearRunawayState() {
+  if (!allWithinReach(y1, y2, x1, x2)) {
     y1 = y2 = 0.0;
     x1 = x2 = 0.0;
   }

@@ -17,6 +17,11 @@ class Biquad {
   // at half the sample rate.
   void setHighShelf(double f0, double gainDb, double sampleRate);
 
+  // True when every coefficient is finite and both poles lie inside the unit
+  // circle. A corner beyond half the sample rate, for one, gives a filter that
+  // is not.
+  bool isStable() const;
+
   double process(double x) {
     const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
     x2 = x1;
@@ -26,8 +31,8 @@ class Biquad {
     return y;
   }
 
-  // Zeroes the history, but only once it holds a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the history, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

@@ -1,9 +1,9 @@
-#include "filters/dc_blocker.h"
+#include "dsp/filters/dc_blocker.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/finite_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -13,8 +13,10 @@ void DcBlocker::setCorner(double cornerHz, double sampleRate) {
   gain = (1.0 + a) * 0.5;
 }
 
-void DcBlocker::clearNonFiniteState() {
-  if (!allFinite(x1, y1)) {
+bool DcBlocker::isStable() const { return std::isfinite(gain) && std::fabs(pole) < 1.0; }
+
+void DcBlocker::clearRunawayState() {
+  if (!allWithinReach(x1, y1)) {
     x1 = 0.0;
     y1 = 0.0;
   }

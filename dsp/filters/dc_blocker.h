@@ -14,6 +14,10 @@ class DcBlocker {
   // Moves the corner; the history is kept.
   void setCorner(double cornerHz, double sampleRate);
 
+  // True for a finite gain and a pole inside the unit circle; a negative corner
+  // puts the pole outside.
+  bool isStable() const;
+
   double process(double x) {
     const double y = gain * (x - x1) + pole * y1;
     x1 = x;
@@ -21,8 +25,8 @@ class DcBlocker {
     return y;
   }
 
-  // Zeroes the history, but only once it holds a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the history, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

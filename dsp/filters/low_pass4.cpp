@@ -1,8 +1,8 @@
-#include "filters/low_pass4.h"
+#include "dsp/filters/low_pass4.h"
 
 #include <cmath>
 
-#include "filters/finite_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -64,8 +64,8 @@ void LowPass4::design(double cutoffHz, double resonance, double sampleRate) {
   gain = 1.0 / (D1 * D2);
 }
 
-void LowPass4::clearNonFiniteState() {
-  if (!allFinite(w1First, w2First, w1Second, w2Second)) {
+void LowPass4::clearRunawayState() {
+  if (!allWithinReach(w1First, w2First, w1Second, w2Second)) {
     w1First = w2First = 0.0;
     w1Second = w2Second = 0.0;
   }

@@ -40,8 +40,8 @@ class LowPass4 {
     return y;
   }
 
-  // Zeroes the state, but only once it holds a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the state, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

@@ -1,4 +1,4 @@
-#include "sources/drift_coefficients.h"
+#include "dsp/sources/drift_coefficients.h"
 
 namespace kelvara {
 

@@ -1,9 +1,9 @@
-#include "sources/hiss_smoother.h"
+#include "dsp/sources/hiss_smoother.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filters/finite_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -11,8 +11,8 @@ void HissSmoother::setSampleRate(double sampleRate) {
   pole = std::exp(-2.0 * std::numbers::pi * 10000.0 / sampleRate);
 }
 
-void HissSmoother::clearNonFiniteState() {
-  if (!allFinite(state)) {
+void HissSmoother::clearRunawayState() {
+  if (!allWithinReach(state)) {
     state = 0.0;
   }
 }

@@ -1,7 +1,7 @@
 // Hiss: the generator's white noise through a one-pole low-pass at 10 kHz.
 #pragma once
 
-#include "sources/generator_state.h"
+#include "dsp/sources/generator_state.h"
 
 namespace kelvara {
 
@@ -20,8 +20,8 @@ class HissSmoother {
     return state;
   }
 
-  // Zeroes the state, but only once it is a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the state, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

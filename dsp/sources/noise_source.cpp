@@ -1,6 +1,6 @@
-#include "sources/noise_source.h"
+#include "dsp/sources/noise_source.h"
 
-#include "filters/finite_history.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -9,8 +9,8 @@ NoiseSource::NoiseSource() { load(driftCoefficientsFor(0.0)); }
 
 void NoiseSource::load(const DriftCoefficients& set) { coefficients = set; }
 
-void NoiseSource::clearNonFiniteState() {
-  if (!allFinite(w1First, w2First, w1Second, w2Second, w1Third, w2Third)) {
+void NoiseSource::clearRunawayState() {
+  if (!allWithinReach(w1First, w2First, w1Second, w2Second, w1Third, w2Third)) {
     w1First = w2First = 0.0;
     w1Second = w2Second = 0.0;
     w1Third = w2Third = 0.0;

@@ -2,8 +2,8 @@
 // second-order sections), giving a slow random wander below about 0.5 Hz.
 #pragma once
 
-#include "sources/drift_coefficients.h"
-#include "sources/generator_state.h"
+#include "dsp/sources/drift_coefficients.h"
+#include "dsp/sources/generator_state.h"
 
 namespace kelvara {
 
@@ -41,8 +41,8 @@ class NoiseSource {
     return result;
   }
 
-  // Zeroes the state, but only once it holds a NaN or an infinity.
-  void clearNonFiniteState();
+  // Zeroes the state, but only once it has run away (see runaway_history.h).
+  void clearRunawayState();
 };
 
 }  // namespace kelvara

@@ -1,13 +1,13 @@
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
-#include "valve/anti_alias_table.h"
+#include "dsp/valve/anti_alias_table.h"
 
 namespace kelvara {
 
 const AntiAliasCoefficients& antiAliasCoefficientsFor(std::int32_t factor) {
-  if (factor >= 2 && factor <= 20) return antiAliasTable[factor - 2];
-  if (factor == 32) return antiAliasTable[antiAliasTableSize - 1];
-  return antiAliasTable[0];
+  const std::int32_t n = effectiveFactor(factor);
+  if (n == 32) return antiAliasTable[antiAliasTableSize - 1];
+  return antiAliasTable[n == 1 ? 0 : n - 2];
 }
 
 }  // namespace kelvara

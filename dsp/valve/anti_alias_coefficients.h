@@ -12,9 +12,16 @@ struct AntiAliasCoefficients {
   double numerator[4];  // b0 to b3, the first half of the symmetric numerator
 };
 
-// The set for an oversampling factor: factors 2 to 20 and 32 have their own;
-// every other value (1, 21 to 31, 0, negative, above 32) gets the factor-2 set.
-// The reference stays valid for the life of the program.
+// The factor a requested oversampling factor runs as: 1 (no oversampling) and
+// the factors with a coefficient set of their own, 2 to 20 and 32, run as
+// themselves; every other value (21 to 31, 0, negative, above 32) runs as 2.
+// This is the one place that rule is written.
+constexpr std::int32_t effectiveFactor(std::int32_t factor) {
+  return factor == 1 || (factor >= 2 && factor <= 20) || factor == 32 ? factor : 2;
+}
+
+// The set for an oversampling factor: the effective factor's own, and the
+// factor-2 set for factor 1. The reference stays valid for the life of the program.
 const AntiAliasCoefficients& antiAliasCoefficientsFor(std::int32_t factor);
 
 }  // namespace kelvara

@@ -1,8 +1,10 @@
-#include "valve/anti_alias_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
@@ -19,8 +21,8 @@ void AntiAliasFilter::clearHistory() {
   position = 0;
 }
 
-bool AntiAliasFilter::hasFiniteState() const {
-  const auto finite = [](double v) { return std::isfinite(v); };
+bool AntiAliasFilter::hasBoundedState() const {
+  const auto finite = [](double v) { return withinReach(v); };
   return std::all_of(std::begin(xHistory), std::end(xHistory), finite) &&
          std::all_of(std::begin(yHistory), std::end(yHistory), finite);
 }

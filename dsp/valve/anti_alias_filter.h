@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
 namespace kelvara {
 
@@ -34,8 +34,8 @@ class AntiAliasFilter {
   // Zeroes both histories and the position; keeps the coefficients.
   void clearHistory();
 
-  // False if any history entry is NaN or infinite.
-  bool hasFiniteState() const;
+  // False if any history entry has run away (see runaway_history.h).
+  bool hasBoundedState() const;
 
   bool operator==(const AntiAliasFilter&) const = default;
 

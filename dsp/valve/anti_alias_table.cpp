@@ -8,7 +8,7 @@
 // through the elliptic degree equation; the odd order gives unity DC gain as
 // designed, so the sets are not rescaled. The sets for factors 2, 4, 20 and 32 are
 // the reference values, copied verbatim.
-#include "valve/anti_alias_table.h"
+#include "dsp/valve/anti_alias_table.h"
 
 namespace kelvara {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
 namespace kelvara {
 

@@ -1,4 +1,6 @@
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
+
+#include "dsp/filters/runaway_history.h"
 
 #include <cmath>
 
@@ -38,9 +40,8 @@ double BandLimitFilter::process(double x) {
 
 void BandLimitFilter::clear() { *this = BandLimitFilter{}; }
 
-bool BandLimitFilter::hasFiniteState() const {
-  return std::isfinite(w1[0]) && std::isfinite(w1[1]) && std::isfinite(w2[0]) &&
-         std::isfinite(w2[1]) && std::isfinite(w3[0]) && std::isfinite(w3[1]);
+bool BandLimitFilter::hasBoundedState() const {
+  return allWithinReach(w1[0], w1[1], w2[0], w2[1], w3[0], w3[1]);
 }
 
 }  // namespace kelvara

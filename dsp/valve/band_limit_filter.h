@@ -14,8 +14,8 @@ class BandLimitFilter {
   // Zeroes the state.
   void clear();
 
-  // False if any state entry is NaN or infinite.
-  bool hasFiniteState() const;
+  // False if any state entry has run away (see runaway_history.h).
+  bool hasBoundedState() const;
 
   bool operator==(const BandLimitFilter&) const = default;
 

@@ -1,9 +1,12 @@
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <utility>
+
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 namespace {
@@ -19,7 +22,7 @@ namespace {
 
 }  // namespace
 
-ValveStage::ValveStage() {
+ValveStage::ValveStage() : step(stepFor(2)), stereoStep(stereoStepFor(2)) {
   try {
     interpolator = std::make_unique<AntiAliasFilter>();
     decimator = std::make_unique<AntiAliasFilter>();
@@ -43,6 +46,9 @@ void ValveStage::configure(std::int32_t newFactor, double newDriveGain, double n
   const AntiAliasCoefficients& inForce = antiAliasCoefficientsFor(factor);
   const AntiAliasCoefficients& set = antiAliasCoefficientsFor(newFactor);
   factor = newFactor;
+  subSteps = effectiveFactor(newFactor);
+  step = stepFor(subSteps);
+  stereoStep = stereoStepFor(subSteps);
   asymmetry = newAsymmetry;
   driveGain = newDriveGain;
   interpolator->setCoefficients(set);
@@ -120,75 +126,63 @@ StereoSample ValveStage::processOversampledStereo(ValveStage& first, double xFir
   return {first.bandLimiter->process(keptA), second.bandLimiter->process(keptB)};
 }
 
-std::int32_t ValveStage::subStepsFor(std::int32_t factor) {
-  return factor == 1 || (factor >= 2 && factor <= 20) || factor == 32 ? factor : 2;
+namespace {
+
+// Tables of the step functions for every effective factor, indexed by it.
+template <typename Table, typename Make, std::int32_t... N>
+constexpr Table stepTable(Make make, std::integer_sequence<std::int32_t, N...>) {
+  Table table{};
+  ((table[N] = make.template operator()<N>()), ...);
+  return table;
+}
+
+}  // namespace
+
+ValveStage::Step ValveStage::stepFor(std::int32_t n) {
+  static constexpr auto kSteps = stepTable<std::array<Step, 33>>(
+      []<std::int32_t N>() -> Step {
+        if constexpr (N == 1) return &ValveStage::processAtHostRate;
+        else if constexpr (effectiveFactor(N) == N) return &ValveStage::processOversampled<N>;
+        else return nullptr;
+      },
+      std::make_integer_sequence<std::int32_t, 33>{});
+  return kSteps[static_cast<std::size_t>(n)];
+}
+
+ValveStage::StereoStep ValveStage::stereoStepFor(std::int32_t n) {
+  static constexpr auto kSteps = stepTable<std::array<StereoStep, 33>>(
+      []<std::int32_t N>() -> StereoStep {
+        if constexpr (N >= 2 && effectiveFactor(N) == N) {
+          return &ValveStage::processOversampledStereo<N>;
+        } else {
+          return nullptr;
+        }
+      },
+      std::make_integer_sequence<std::int32_t, 33>{});
+  return kSteps[static_cast<std::size_t>(n)];
 }
 
 StereoSample ValveStage::processStereo(ValveStage& first, double xFirst, double driftFirst,
                                        ValveStage& second, double xSecond, double driftSecond) {
-  const std::int32_t n = subStepsFor(first.factor);
-  if (n == 1 || n != subStepsFor(second.factor) || &first == &second) {
+  if (first.subSteps == 1 || first.subSteps != second.subSteps || &first == &second) {
     const double outFirst = first.process(xFirst, driftFirst);
     return {outFirst, second.process(xSecond, driftSecond)};
   }
   first.drift = driftFirst;
   second.drift = driftSecond;
-  switch (n) {
-    case 3: return processOversampledStereo<3>(first, xFirst, second, xSecond);
-    case 4: return processOversampledStereo<4>(first, xFirst, second, xSecond);
-    case 5: return processOversampledStereo<5>(first, xFirst, second, xSecond);
-    case 6: return processOversampledStereo<6>(first, xFirst, second, xSecond);
-    case 7: return processOversampledStereo<7>(first, xFirst, second, xSecond);
-    case 8: return processOversampledStereo<8>(first, xFirst, second, xSecond);
-    case 9: return processOversampledStereo<9>(first, xFirst, second, xSecond);
-    case 10: return processOversampledStereo<10>(first, xFirst, second, xSecond);
-    case 11: return processOversampledStereo<11>(first, xFirst, second, xSecond);
-    case 12: return processOversampledStereo<12>(first, xFirst, second, xSecond);
-    case 13: return processOversampledStereo<13>(first, xFirst, second, xSecond);
-    case 14: return processOversampledStereo<14>(first, xFirst, second, xSecond);
-    case 15: return processOversampledStereo<15>(first, xFirst, second, xSecond);
-    case 16: return processOversampledStereo<16>(first, xFirst, second, xSecond);
-    case 17: return processOversampledStereo<17>(first, xFirst, second, xSecond);
-    case 18: return processOversampledStereo<18>(first, xFirst, second, xSecond);
-    case 19: return processOversampledStereo<19>(first, xFirst, second, xSecond);
-    case 20: return processOversampledStereo<20>(first, xFirst, second, xSecond);
-    case 32: return processOversampledStereo<32>(first, xFirst, second, xSecond);
-    default: return processOversampledStereo<2>(first, xFirst, second, xSecond);
-  }
+  return first.stereoStep(first, xFirst, second, xSecond);
 }
 
 double ValveStage::process(double x, double newDrift) {
   drift = newDrift;
-  switch (factor) {
-    case 1: return processAtHostRate(x);
-    case 3: return processOversampled<3>(x);
-    case 4: return processOversampled<4>(x);
-    case 5: return processOversampled<5>(x);
-    case 6: return processOversampled<6>(x);
-    case 7: return processOversampled<7>(x);
-    case 8: return processOversampled<8>(x);
-    case 9: return processOversampled<9>(x);
-    case 10: return processOversampled<10>(x);
-    case 11: return processOversampled<11>(x);
-    case 12: return processOversampled<12>(x);
-    case 13: return processOversampled<13>(x);
-    case 14: return processOversampled<14>(x);
-    case 15: return processOversampled<15>(x);
-    case 16: return processOversampled<16>(x);
-    case 17: return processOversampled<17>(x);
-    case 18: return processOversampled<18>(x);
-    case 19: return processOversampled<19>(x);
-    case 20: return processOversampled<20>(x);
-    case 32: return processOversampled<32>(x);
-    default: return processOversampled<2>(x);  // 2, and every factor without a set of its own
-  }
+  return (this->*step)(x);
 }
 
-void ValveStage::clearNonFiniteState() {
-  if (!interpolator->hasFiniteState()) interpolator->clearHistory();
-  if (!decimator->hasFiniteState()) decimator->clearHistory();
-  if (!bandLimiter->hasFiniteState()) bandLimiter->clear();
-  const auto finite = [](double v) { return std::isfinite(v); };
+void ValveStage::clearRunawayState() {
+  if (!interpolator->hasBoundedState()) interpolator->clearHistory();
+  if (!decimator->hasBoundedState()) decimator->clearHistory();
+  if (!bandLimiter->hasBoundedState()) bandLimiter->clear();
+  const auto finite = [](double v) { return withinReach(v); };
   if (!std::all_of(std::begin(delayLine), std::end(delayLine), finite)) {
     std::fill(std::begin(delayLine), std::end(delayLine), 0.0);
   }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "valve/anti_alias_filter.h"
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
 
@@ -52,10 +52,11 @@ class ValveStage {
   static StereoSample processStereo(ValveStage& first, double xFirst, double driftFirst,
                                     ValveStage& second, double xSecond, double driftSecond);
 
-  // Zeroes any filter or the delay line whose state holds NaN or infinity, so
-  // that one bad sample does not silence the channel for good. Finite state is
-  // left exactly as it is.
-  void clearNonFiniteState();
+  // Zeroes any filter or the delay line whose state has run away (NaN,
+  // infinity or a magnitude no audio reaches, see runaway_history.h), so that
+  // one bad sample does not silence the channel for long. Other state is left
+  // exactly as it is.
+  void clearRunawayState();
 
  private:
   template <std::int32_t N>
@@ -64,11 +65,17 @@ class ValveStage {
   static StereoSample processOversampledStereo(ValveStage& first, double xFirst,
                                                ValveStage& second, double xSecond);
   double processAtHostRate(double x);
-  // Sub-steps per host sample at a factor: 1, the factor itself, or 2 for the
-  // factors without a coefficient set of their own.
-  static std::int32_t subStepsFor(std::int32_t factor);
+
+  // One host sample at the effective factor, chosen by configure.
+  using Step = double (ValveStage::*)(double);
+  using StereoStep = StereoSample (*)(ValveStage&, double, ValveStage&, double);
+  static Step stepFor(std::int32_t subSteps);
+  static StereoStep stereoStepFor(std::int32_t subSteps);
 
   std::int32_t factor = 2;
+  std::int32_t subSteps = 2;  // effectiveFactor(factor)
+  Step step;
+  StereoStep stereoStep;
   double asymmetry = 9.5;
   double driveGain = 1.25;
   double drift = 0.0;

@@ -1,9 +1,11 @@
 // The committed editor images: formats, sizes and frame layouts the editor relies on, and the
 // features each picture has to show.
 
-#include "png_file.h"
+#include "tests/artwork/png_file.h"
 
 #include <gtest/gtest.h>
+
+#include "editor/editor_layout.h"
 #include <png.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -37,21 +40,16 @@ std::map<int, std::string> listedFiles() {
 
 std::string pathOf(int id) { return resourceDir + listedFiles().at(id); }
 
-struct Rect {
-    int left, top, right, bottom;
-};
+using kelvara::layout::Rect;
 
 // Every control and read-out rectangle of the window.
-const Rect controlAndReadOutRects[] = {
-    {40, 45, 86, 91},   {90, 45, 136, 91},   {140, 45, 186, 91},  {190, 45, 236, 91},  {90, 115, 136, 161},
-    {140, 115, 186, 161}, {190, 115, 236, 161}, {550, 115, 596, 161}, {600, 115, 646, 161}, {650, 115, 696, 161},
-    {265, 80, 345, 160}, {355, 80, 435, 160}, {445, 80, 525, 160}, {40, 90, 80, 110},   {90, 90, 130, 110},
-    {140, 90, 180, 110}, {190, 90, 230, 110}, {415, 55, 455, 75},  {325, 55, 365, 75},  {550, 50, 610, 70},
-    {615, 50, 675, 70},  {680, 50, 740, 70},  {700, 90, 740, 110}, {40, 20, 80, 40},    {90, 20, 130, 40},
-    {140, 20, 180, 40},  {190, 20, 230, 40},  {90, 160, 130, 180}, {140, 160, 180, 180}, {190, 160, 230, 180},
-    {280, 55, 320, 75},  {370, 55, 410, 75},  {460, 55, 500, 75},  {550, 90, 590, 110}, {600, 90, 640, 110},
-    {650, 90, 690, 110},
-};
+const std::vector<Rect> controlAndReadOutRects = [] {
+    std::vector<Rect> rects;
+    for (const auto& place : kelvara::layout::kKnobs) rects.push_back(place.rect);
+    for (const auto& place : kelvara::layout::kKeys) rects.push_back(place.rect);
+    for (const auto& place : kelvara::layout::kReadouts) rects.push_back(place.rect);
+    return rects;
+}();
 
 TEST(ArtworkTest, ListNamesAllThirteenImagesAndTheyExist) {
     const auto files = listedFiles();

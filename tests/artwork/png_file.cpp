@@ -1,4 +1,4 @@
-#include "png_file.h"
+#include "tests/artwork/png_file.h"
 
 #include <png.h>
 

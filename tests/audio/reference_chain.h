@@ -6,15 +6,15 @@
 #include <cmath>
 #include <map>
 
-#include "filters/biquad.h"
-#include "filters/dc_blocker.h"
-#include "filters/low_pass4.h"
-#include "sources/drift_coefficients.h"
-#include "sources/generator_state.h"
-#include "sources/hiss_smoother.h"
-#include "sources/noise_source.h"
-#include "stereo_block.h"
-#include "valve/valve_stage.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
+#include "dsp/filters/low_pass4.h"
+#include "dsp/sources/drift_coefficients.h"
+#include "dsp/sources/generator_state.h"
+#include "dsp/sources/hiss_smoother.h"
+#include "dsp/sources/noise_source.h"
+#include "tests/audio/stereo_block.h"
+#include "dsp/valve/valve_stage.h"
 
 struct ReferenceChannel {
   kelvara::DcBlocker inputHighPass, dcBlocker;

@@ -3,7 +3,7 @@
 // sample for sample.
 #include <gtest/gtest.h>
 
-#include "reference_chain.h"
+#include "tests/audio/reference_chain.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "stereo_block.h"
+#include "tests/audio/stereo_block.h"
 
 namespace {
 
@@ -16,12 +16,17 @@ bool allFinite(const StereoBuffer& b) {
   return true;
 }
 
-TEST(Robustness, NonFiniteInputSamplesActAsSilence) {
+// A sample no audio reaches, non-finite or far beyond +120 dBFS, enters as
+// silence: the output is exactly that of the input with zeros in its place,
+// so it is back to what it would have been the moment the burst ends.
+TEST(Robustness, NonFiniteAndHugeInputSamplesActAsSilence) {
   host::Plugin poisoned(KELVARA_PLUGIN_PATH), clean(KELVARA_PLUGIN_PATH);
   StereoBuffer dirty = testSignal(4000), silenced = dirty;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const std::pair<std::size_t, float> burst[] = {{100, nan}, {101, inf}, {102, -inf}, {900, nan}};
+  const std::pair<std::size_t, float> burst[] = {
+      {100, nan},    {101, inf},     {102, -inf},   {900, nan},  {1500, 1e10f},
+      {1501, 1e20f}, {1502, -1e20f}, {2600, 1e38f}, {2601, -3e38f}, {3000, 2e6f}};
   for (auto [i, v] : burst) {
     dirty.left[i] = v;
     dirty.right[i + 7] = v;
@@ -51,19 +56,50 @@ TEST(Robustness, RecoversAfterParametersPoisonTheFilters) {
   EXPECT_LT(peak, 2.0f);
 }
 
-TEST(Robustness, ExtremeParameterValuesNeverCrash) {
+// Any value of any one parameter, with every tone filter in the chain: finite
+// input gives finite output, in the block the value arrives and after.
+TEST(Robustness, OutOfRangeParametersNeverGiveNonFiniteOutput) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  for (vst::VstInt32 on : {9, 11, 13, 16}) plugin.setParameter(on, 1.0f);
   const float inf = std::numeric_limits<float>::infinity();
-  const float values[] = {-1.0f, 2.0f, 1e30f, -1e30f, inf, -inf, std::nanf("")};
-  const StereoBuffer input = testSignal(256);
-  for (float v : values) {
-    for (vst::VstInt32 index = 0; index < 23; ++index) {
-      if (index == 6) continue;  // bypass would hide the chain
+  const float values[] = {-0.05f, -1.0f, 1.5f, 2.0f, 10.0f, 1e13f, -1e20f, 3e38f, inf, -inf,
+                          std::nanf("")};
+  const StereoBuffer input = testSignal(1024, 0.9);
+  for (vst::VstInt32 index = 0; index < 23; ++index) {
+    if (index == 6) continue;  // bypass would hide the chain
+    const float initial = plugin.getParameter(index);
+    for (float v : values) {
+      SCOPED_TRACE(::testing::Message() << "index " << index << " value " << v);
       plugin.setParameter(index, v);
-      process(plugin, input, 64);
+      EXPECT_TRUE(allFinite(process(plugin, input, 512)));
+      plugin.setParameter(index, initial);
     }
   }
-  SUCCEED();
+}
+
+// Where a value outside 0..1 has a finite effect, it keeps it; where its
+// formula has none, the value clamped to 0..1 stands in.
+TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
+  const StereoBuffer input = testSignal(4096, 0.3);
+  auto render = [&](vst::VstInt32 index, float value) {
+    host::Plugin plugin(KELVARA_PLUGIN_PATH);
+    plugin.setParameter(9, 1.0f);  // the low-pass in the chain, for "Resonance"
+    plugin.setParameter(index, value);
+    return process(plugin, input);
+  };
+  auto rms = [](const StereoBuffer& b) {
+    double sum = 0.0;
+    for (float s : b.left) sum += static_cast<double>(s) * s;
+    return std::sqrt(sum / static_cast<double>(b.frames()));
+  };
+  EXPECT_GT(rms(render(4, 1.5f)), 2.0 * rms(render(4, 1.0f))) << "Volume 1.5 is louder";
+  EXPECT_EQ(render(4, 1e13f), render(4, 1.0f)) << "Volume 1e13 overflows: clamped to 1";
+  // The low-pass takes 0.15 x "Resonance" up to 1: 10 and 7 both reach the limit.
+  EXPECT_EQ(render(1, 10.0f), render(1, 7.0f)) << "Resonance clamps";
+  EXPECT_NE(render(1, 1.5f), render(1, 1.0f)) << "Resonance 1.5 resonates more";
+  EXPECT_EQ(render(3, 1e30f), render(3, 1.0f)) << "Bias 1e30 overflows: clamped to 1";
+  // Quality 1.5 at 44.1 kHz: factor 29, which runs as factor 2, as Quality 0.06 does.
+  EXPECT_EQ(render(20, 1.5f), render(20, 0.06f));
 }
 
 // Each instance owns its generators: two instances on two threads give the

@@ -1,8 +1,8 @@
 // The per-sample switches and the block boundaries, through the binary interface.
 #include <gtest/gtest.h>
 
-#include "reference_chain.h"
-#include "units.h"
+#include "tests/audio/reference_chain.h"
+#include "tests/support/units.h"
 
 namespace {
 

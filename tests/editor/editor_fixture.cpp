@@ -1,4 +1,4 @@
-#include "editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 
 namespace editor_test {
 namespace {
@@ -34,7 +34,7 @@ void RecordingHost::clear() {
 
 EditorTest::EditorTest(std::vector<int> missingImages) {
   fixtures::editor_images::addAll(builder, missingImages);
-  scoped = std::make_unique<fixtures::ScopedModule>(builder.module());
+  scoped = std::make_unique<fixtures::ScopedResourceTable>(builder.table());
   effect = std::make_unique<kelvara::ADelay>(RecordingHost::callback);
   RecordingHost::clear();
 }

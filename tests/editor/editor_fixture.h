@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "adelay.h"
-#include "image_fixtures.h"
-#include "sdeditor.h"
+#include "shell/adelay.h"
+#include "tests/gui/image_fixtures.h"
+#include "editor/sdeditor.h"
 
 namespace editor_test {
 
@@ -44,7 +44,7 @@ class RecordingHost {
 
 class EditorTest : public ::testing::Test {
  protected:
-  // The images of missingImages are left out of the module.
+  // The images of missingImages are left out of the resource table.
   explicit EditorTest(std::vector<int> missingImages = {});
   ~EditorTest() override;
 
@@ -53,8 +53,8 @@ class EditorTest : public ::testing::Test {
   }
   vst::ERect rect() const;
 
-  fixtures::ModuleBuilder builder;
-  std::unique_ptr<fixtures::ScopedModule> scoped;
+  fixtures::ResourceTableBuilder builder;
+  std::unique_ptr<fixtures::ScopedResourceTable> scoped;
   std::unique_ptr<kelvara::ADelay> effect;
 };
 

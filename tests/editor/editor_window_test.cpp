@@ -10,14 +10,14 @@
 
 #include <unistd.h>
 
-#include "canimknob.h"
-#include "cbitmap.h"
-#include "cframe.h"
-#include "cmoviebitmap.h"
-#include "cmoviebutton.h"
-#include "cparamdisplay.h"
-#include "editor_fixture.h"
-#include "parameter_index.h"
+#include "gui/canimknob.h"
+#include "gui/cbitmap.h"
+#include "gui/cframe.h"
+#include "gui/cmoviebitmap.h"
+#include "gui/cmoviebutton.h"
+#include "gui/cparamdisplay.h"
+#include "tests/editor/editor_fixture.h"
+#include "shell/parameter_index.h"
 
 using namespace kelvara;
 using editor_test::EditorTest;

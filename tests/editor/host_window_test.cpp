@@ -17,10 +17,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "parameter_index.h"
-#include "plugin_host.h"
-#include "vendor_requests.h"
-#include "xvfb_server.h"
+#include "shell/parameter_index.h"
+#include "host/plugin_host.h"
+#include "shell/vendor_requests.h"
+#include "tests/editor/xvfb_server.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "xvfb_server.h"
+#include "tests/editor/xvfb_server.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "filters/biquad.h"
+#include "dsp/filters/biquad.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "response.h"
+#include "tests/filters/response.h"
 
 namespace kelvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "filters/dc_blocker.h"
+#include "dsp/filters/dc_blocker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filters/low_pass4.h"
+#include "dsp/filters/low_pass4.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "response.h"
+#include "tests/filters/response.h"
 
 namespace kelvara {
 namespace {

@@ -7,8 +7,8 @@
 #include <complex>
 #include <numbers>
 
-#include "filters/biquad.h"
-#include "filters/low_pass4.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/low_pass4.h"
 
 namespace kelvara::test {
 

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "cbitmap.h"
-#include "image_fixtures.h"
+#include "gui/cbitmap.h"
+#include "tests/gui/image_fixtures.h"
 
 namespace {
 
 TEST(CBitmap, LoadsFromTheModuleAndLivesUntilTheLastForget) {
-  fixtures::ModuleBuilder builder;
+  fixtures::ResourceTableBuilder builder;
   fixtures::editor_images::addAll(builder);
-  fixtures::ScopedModule scoped(builder.module());
+  fixtures::ScopedResourceTable scoped(builder.table());
   const int liveBefore = VSTGUI::CBitmap::liveCount();
 
   auto* knob = new VSTGUI::CBitmap(129);
@@ -35,9 +35,9 @@ TEST(CBitmap, LoadsFromTheModuleAndLivesUntilTheLastForget) {
 }
 
 TEST(CBitmap, StripHeightsAreFrameCountTimesFrameHeight) {
-  fixtures::ModuleBuilder builder;
+  fixtures::ResourceTableBuilder builder;
   fixtures::editor_images::addAll(builder);
-  fixtures::ScopedModule scoped(builder.module());
+  fixtures::ScopedResourceTable scoped(builder.table());
   struct Strip {
     int id, width, height;
   };
@@ -52,7 +52,7 @@ TEST(CBitmap, StripHeightsAreFrameCountTimesFrameHeight) {
 }
 
 TEST(CBitmap, MissingResourceIsEmpty) {
-  fixtures::ScopedModule scoped(nullptr);
+  fixtures::ScopedResourceTable scoped(nullptr);
   auto* bitmap = new VSTGUI::CBitmap(128);
   EXPECT_EQ(bitmap->getWidth(), 0);
   EXPECT_EQ(bitmap->getHeight(), 0);

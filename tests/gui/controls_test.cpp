@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "canimknob.h"
-#include "cframe.h"
-#include "cmoviebitmap.h"
-#include "cmoviebutton.h"
-#include "knob_mode.h"
+#include "gui/canimknob.h"
+#include "gui/cframe.h"
+#include "gui/cmoviebitmap.h"
+#include "gui/cmoviebutton.h"
+#include "gui/knob_mode.h"
 
 using namespace VSTGUI;
 

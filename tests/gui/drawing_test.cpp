@@ -9,13 +9,13 @@
 #include <limits>
 #include <string>
 
-#include "canimknob.h"
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "cfont.h"
-#include "cframe.h"
-#include "cparamdisplay.h"
-#include "image_fixtures.h"
+#include "gui/canimknob.h"
+#include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
+#include "gui/cfont.h"
+#include "gui/cframe.h"
+#include "gui/cparamdisplay.h"
+#include "tests/gui/image_fixtures.h"
 
 using namespace VSTGUI;
 namespace images = fixtures::editor_images;
@@ -34,7 +34,7 @@ class Painting : public ::testing::Test {
  protected:
   void SetUp() override {
     images::addAll(builder);
-    scoped = std::make_unique<fixtures::ScopedModule>(builder.module());
+    scoped = std::make_unique<fixtures::ScopedResourceTable>(builder.table());
     frame = new CFrame(CRect(0, 0, 780, 200), nullptr, nullptr);
     auto* background = new CBitmap(128);
     frame->setBackground(background);
@@ -52,8 +52,8 @@ class Painting : public ::testing::Test {
     return knob;
   }
 
-  fixtures::ModuleBuilder builder;
-  std::unique_ptr<fixtures::ScopedModule> scoped;
+  fixtures::ResourceTableBuilder builder;
+  std::unique_ptr<fixtures::ScopedResourceTable> scoped;
   CFrame* frame = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "image_fixtures.h"
+#include "tests/gui/image_fixtures.h"
 
 #include <png.h>
 
@@ -84,13 +84,13 @@ std::vector<std::uint8_t> encodeBmp(int width, int height, const std::vector<std
   return out;
 }
 
-void ModuleBuilder::add(int id, const char* type, std::vector<std::uint8_t> bytes) {
+void ResourceTableBuilder::add(int id, const char* type, std::vector<std::uint8_t> bytes) {
   data.push_back(std::make_unique<std::vector<std::uint8_t>>(std::move(bytes)));
   types.emplace_back(type);
   resources.push_back({id, nullptr, data.back()->data(), data.back()->size()});
 }
 
-const vst::Module* ModuleBuilder::module() {
+const VSTGUI::ResourceTable* ResourceTableBuilder::table() {
   for (std::size_t i = 0; i < resources.size(); ++i) resources[i].type = types[i].c_str();
   record = {resources.data(), resources.size()};
   return &record;
@@ -159,7 +159,7 @@ bool listed(const std::vector<int>& ids, int id) {
 
 }  // namespace
 
-void addAll(ModuleBuilder& builder, const std::vector<int>& missing) {
+void addAll(ResourceTableBuilder& builder, const std::vector<int>& missing) {
   if (!listed(missing, 128)) {
     std::vector<std::uint8_t> bgra(780 * 200 * 4);
     for (int y = 0; y < 200; ++y) {
@@ -171,23 +171,24 @@ void addAll(ModuleBuilder& builder, const std::vector<int>& missing) {
         }
       }
     }
-    builder.add(128, vst::kResourceTypeBitmap, encodeBmp(780, 200, bgra));
+    builder.add(128, VSTGUI::kResourceTypeBitmap, encodeBmp(780, 200, bgra));
   }
-  if (!listed(missing, 129)) builder.add(129, vst::kResourceTypePng, knobStrip(46));
-  if (!listed(missing, 130)) builder.add(130, vst::kResourceTypePng, knobStrip(80));
+  if (!listed(missing, 129)) builder.add(129, VSTGUI::kResourceTypePng, knobStrip(46));
+  if (!listed(missing, 130)) builder.add(130, VSTGUI::kResourceTypePng, knobStrip(80));
   for (int id = 131; id <= 140; ++id) {
     if (listed(missing, id)) continue;
     const int width = id >= 137 && id <= 139 ? 60 : 40;
-    builder.add(id, vst::kResourceTypePng, buttonStrip(id, width));
+    builder.add(id, VSTGUI::kResourceTypePng, buttonStrip(id, width));
   }
 }
 
 }  // namespace editor_images
 
-ScopedModule::ScopedModule(const vst::Module* module) : previous(vst::hInstance) {
-  vst::hInstance = module;
+ScopedResourceTable::ScopedResourceTable(const VSTGUI::ResourceTable* table)
+    : previous(VSTGUI::getResourceTable()) {
+  VSTGUI::setResourceTable(table);
 }
 
-ScopedModule::~ScopedModule() { vst::hInstance = previous; }
+ScopedResourceTable::~ScopedResourceTable() { VSTGUI::setResourceTable(previous); }
 
 }  // namespace fixtures

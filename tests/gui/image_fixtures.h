@@ -1,4 +1,4 @@
-// Test images made in memory: PNG and BMP encoders, and a module of
+// Test images made in memory: PNG and BMP encoders, and a resource table of
 // stand-in editor images with the real sizes, frame layouts and formats, in
 // colours that tell every frame apart.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module.h"
+#include "gui/resource_table.h"
 
 namespace fixtures {
 
@@ -28,17 +28,17 @@ std::vector<std::uint8_t> encodePng(const PngSpec& spec);
 std::vector<std::uint8_t> encodeBmp(int width, int height, const std::vector<std::uint8_t>& bgra,
                                     int bitCount = 32, bool topDown = false);
 
-// Owns resource bytes and the module record that points at them.
-class ModuleBuilder {
+// Owns resource bytes and the resource table that points at them.
+class ResourceTableBuilder {
  public:
   void add(int id, const char* type, std::vector<std::uint8_t> bytes);
-  const vst::Module* module();
+  const VSTGUI::ResourceTable* table();
 
  private:
   std::vector<std::unique_ptr<std::vector<std::uint8_t>>> data;
   std::vector<std::string> types;
-  std::vector<vst::Resource> resources;
-  vst::Module record{};
+  std::vector<VSTGUI::Resource> resources;
+  VSTGUI::ResourceTable record{};
 };
 
 // The stand-in editor images.
@@ -52,17 +52,17 @@ int knobGrey(int frame);
 std::uint32_t buttonColour(int id, int frame);  // 0xAARRGGBB, before premultiplying
 
 // All thirteen (or all but the ids in missing).
-void addAll(ModuleBuilder& builder, const std::vector<int>& missing = {});
+void addAll(ResourceTableBuilder& builder, const std::vector<int>& missing = {});
 }  // namespace editor_images
 
-// Sets vst::hInstance for the lifetime of the object, then restores it.
-class ScopedModule {
+// Sets the kit's resource table for the lifetime of the object, then restores it.
+class ScopedResourceTable {
  public:
-  explicit ScopedModule(const vst::Module* module);
-  ~ScopedModule();
+  explicit ScopedResourceTable(const VSTGUI::ResourceTable* table);
+  ~ScopedResourceTable();
 
  private:
-  const vst::Module* previous;
+  const VSTGUI::ResourceTable* previous;
 };
 
 }  // namespace fixtures

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_fixtures.h"
-#include "image_loader.h"
+#include "tests/gui/image_fixtures.h"
+#include "gui/image_loader.h"
 
 using fixtures::PngSpec;
 using VSTGUI::PixelImage;
@@ -116,13 +116,13 @@ TEST(ImageLoader, DamagedDataGivesAnEmptyImage) {
 }
 
 TEST(ImageLoader, ResourceLookupPrefersPngThenBitmap) {
-  fixtures::ModuleBuilder builder;
-  builder.add(1, vst::kResourceTypePng,
+  fixtures::ResourceTableBuilder builder;
+  builder.add(1, VSTGUI::kResourceTypePng,
               fixtures::encodePng(onePixel(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 128})));
-  builder.add(1, vst::kResourceTypeBitmap, fixtures::encodeBmp(1, 1, {1, 2, 3, 4}));
-  builder.add(2, vst::kResourceTypeBitmap, fixtures::encodeBmp(1, 1, {1, 2, 3, 4}));
+  builder.add(1, VSTGUI::kResourceTypeBitmap, fixtures::encodeBmp(1, 1, {1, 2, 3, 4}));
+  builder.add(2, VSTGUI::kResourceTypeBitmap, fixtures::encodeBmp(1, 1, {1, 2, 3, 4}));
   builder.add(3, "IPG", fixtures::encodeBmp(1, 1, {1, 2, 3, 4}));
-  const vst::Module* module = builder.module();
+  const VSTGUI::ResourceTable* module = builder.table();
 
   const PixelImage png = VSTGUI::loadResourceImage(module, 1);
   EXPECT_TRUE(png.hasAlpha);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 

@@ -2,17 +2,21 @@
 // terminal. The plug-in is the built Kelvara.so, loaded by the tool.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 
-#include "plugin_host.h"
-#include "sound_files.h"
-#include "tool_runner.h"
+#include "host/plugin_host.h"
+#include "tests/render/sound_files.h"
+#include "tests/render/tool_runner.h"
 
 namespace render_test {
 namespace {
@@ -224,6 +228,10 @@ TEST(RenderTool, ErrorsGiveOneLineAndLeaveNoFile) {
   writeSound(dir.path("three.wav"), testSignal(1000, 3, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
   std::ofstream(dir.path("text.wav")) << "not audio\n";
   std::filesystem::create_directory(dir.path("taken.wav"));
+  std::filesystem::create_symlink("loop.wav", dir.path("loop.wav"));
+  std::filesystem::create_symlink("taken.wav", dir.path("to-directory.wav"));
+  std::filesystem::create_symlink("/dev/null", dir.path("to-device.wav"));
+  std::filesystem::create_symlink("absent/out.wav", dir.path("nowhere.wav"));
 
   const ErrorCase cases[] = {
       {"missing input", {"@absent.wav", "@out.wav"}, {"absent.wav", "No such file"}},
@@ -244,9 +252,26 @@ TEST(RenderTool, ErrorsGiveOneLineAndLeaveNoFile) {
       {"nan", {"@in.wav", "@out.wav", "--set", "Drive=nan"}, {"'nan'"}},
       {"infinity", {"@in.wav", "@out.wav", "--set", "Drive=-inf"}, {"'-inf'"}},
       {"overflow", {"@in.wav", "@out.wav", "--set", "Drive=1e99"}, {"'1e99'"}},
+      // Values are normalised: beyond 0 to 1 a plug-in owes nothing finite.
+      {"below 0", {"@in.wav", "@out.wav", "--set", "Drive=-0.05"},
+       {"Drive", "'-0.05' is outside 0 to 1"}},
+      {"above 1", {"@in.wav", "@out.wav", "--set", "Volume=1e13"},
+       {"Volume", "'1e13' is outside 0 to 1"}},
+      {"just above 1", {"@in.wav", "@out.wav", "--set", "Volume=1.0001"}, {"outside 0 to 1"}},
+      {"snapshot value above 1", {"--snapshot", "@out.png", "--set", "Drive=2"},
+       {"'2' is outside 0 to 1"}},
       {"missing directory", {"@in.wav", "@absent/out.wav"},
        {"cannot write output", "absent/out.wav"}},
       {"output a directory", {"@in.wav", "@taken.wav"}, {"taken.wav", "Is a directory"}},
+      {"output a link loop", {"@in.wav", "@loop.wav"},
+       {"loop.wav", "Too many levels of symbolic links"}},
+      {"output a link to a directory", {"@in.wav", "@to-directory.wav"},
+       {"to-directory.wav", "Is a directory"}},
+      // Renaming over the link's target would put a file in place of the device.
+      {"output a link to a device", {"@in.wav", "@to-device.wav"},
+       {"to-device.wav", "not a regular file"}},
+      {"output a link into a missing directory", {"@in.wav", "@nowhere.wav"},
+       {"nowhere.wav", "No such file"}},
       {"block 0", {"@in.wav", "@out.wav", "--block", "0"}, {"--block", "'0'"}},
       {"block too large", {"@in.wav", "@out.wav", "--block", "65537"}, {"--block", "'65537'"}},
       {"block not a number", {"@in.wav", "@out.wav", "--block", "12x"}, {"--block", "'12x'"}},
@@ -276,8 +301,9 @@ TEST(RenderTool, FailedWriteKeepsThePreviousOutput) {
   TempDir dir;
   writeSound(dir.path("in.wav"), testSignal(88200, 2, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
   std::ofstream(dir.path("out.wav")) << "previous render";
-  const ToolRun run =
-      runTool({dir.path("in.wav"), dir.path("out.wav")}, RunLimits{.maxFileBytes = 65536});
+  RunLimits limits;
+  limits.maxFileBytes = 65536;
+  const ToolRun run = runTool({dir.path("in.wav"), dir.path("out.wav")}, limits);
   EXPECT_NE(run.exitCode, 0);
   EXPECT_EQ(lineCount(run.err), 1u) << run.err;
   EXPECT_NE(run.err.find("cannot write output '" + dir.path("out.wav") + "'"), std::string::npos)
@@ -287,18 +313,299 @@ TEST(RenderTool, FailedWriteKeepsThePreviousOutput) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"in.wav", "out.wav"}));
 }
 
-TEST(RenderTool, SucceededWriteReplacesThePreviousOutputWithUsualPermissions) {
-  TempDir dir;
-  writeSound(dir.path("in.wav"), testSignal(500, 2, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-  std::ofstream(dir.path("out.wav")) << "previous render";
-  const ToolRun run = runTool({dir.path("in.wav"), dir.path("out.wav")});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(readSound(dir.path("out.wav")).frames(), 500u);
+mode_t permissionsOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// A new output gets the mode any new file gets; a replaced one keeps its own,
+// as it would had the shell's redirection overwritten it.
+TEST(RenderTool, SucceededWriteKeepsTheReplacedFilesPermissions) {
   const mode_t mask = umask(0);
   umask(mask);
-  struct stat info {};
-  ASSERT_EQ(stat(dir.path("out.wav").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  struct Case {
+    const char* name;
+    std::optional<mode_t> before;  // nothing: no file yet
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"new file", std::nullopt, static_cast<mode_t>(0666 & ~mask)},
+      {"private file", 0600, 0600},
+      {"group-readable file", 0640, 0640},
+      {"everyone's file", 0666, 0666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeSound(dir.path("in.wav"), testSignal(500, 2, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    if (c.before) {
+      std::ofstream(dir.path("out.wav")) << "previous render";
+      ASSERT_EQ(chmod(dir.path("out.wav").c_str(), *c.before), 0);
+    }
+    const ToolRun run = runTool({dir.path("in.wav"), dir.path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readSound(dir.path("out.wav")).frames(), 500u);
+    EXPECT_EQ(permissionsOf(dir.path("out.wav")), c.after);
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"in.wav", "out.wav"}));
+  }
+}
+
+// The oracle is the shell: the tool refuses an existing output exactly when
+// `: > OUT` would. Root may write any file, so as root both run as "nobody".
+TEST(RenderTool, OutputTheUserMayNotWriteIsRefusedAsTheShellRefusesIt) {
+  const std::optional<Identity> nobody = unprivilegedIdentityWhenRoot();
+  if (geteuid() == 0 && !nobody) GTEST_SKIP() << "running as root, and there is no user nobody";
+  RunLimits limits;
+  limits.as = nobody;
+  TempDir dir;
+  auto own = [&](const std::string& name) {
+    if (nobody) {
+      ASSERT_EQ(lchown(dir.path(name).c_str(), nobody->uid, nobody->gid), 0) << name;
+    }
+  };
+  own("");
+  writeSound(dir.path("in.wav"), testSignal(500, 2, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  ASSERT_EQ(chmod(dir.path("in.wav").c_str(), 0644), 0);
+  own("in.wav");
+  if (nobody && runTool({"--info"}, limits).exitCode != 0) {
+    GTEST_SKIP() << "user nobody cannot run the built tool and plug-in from here";
+  }
+
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool refused;
+    bool throughLink;
+  };
+  const Case cases[] = {
+      {"read-only", 0444, true, false},
+      {"no permissions", 0000, true, false},
+      {"read-only through a link", 0444, true, true},
+      {"writable", 0644, false, false},
+      {"writable through a link", 0600, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"out.wav", "probe.wav"}) {
+      std::filesystem::remove(dir.path(name));
+      std::ofstream(dir.path(name)) << "previous render";
+      ASSERT_EQ(chmod(dir.path(name).c_str(), c.mode), 0);
+      own(name);
+    }
+    std::filesystem::remove(dir.path("link.wav"));
+    std::filesystem::create_symlink("out.wav", dir.path("link.wav"));
+    own("link.wav");
+    const std::string output = dir.path(c.throughLink ? "link.wav" : "out.wav");
+
+    const ToolRun shell =
+        runProgram("sh", {"-c", ": > \"$1\"", "sh", dir.path("probe.wav")}, limits);
+    EXPECT_EQ(shell.exitCode != 0, c.refused) << shell.err;
+
+    const ToolRun run = runTool({dir.path("in.wav"), output}, limits);
+    if (c.refused) {
+      EXPECT_NE(run.exitCode, 0);
+      EXPECT_EQ(run.err,
+                "kelvara-render: cannot write output '" + output + "': Permission denied\n");
+      std::ifstream previous(dir.path("out.wav"));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(previous), {}), "previous render");
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(readSound(dir.path("out.wav")).frames(), 500u);
+    }
+    EXPECT_EQ(permissionsOf(dir.path("out.wav")), c.mode);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.wav")));
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"in.wav", "out.wav", "probe.wav", "link.wav"}));
+  }
+}
+
+std::set<std::string> namesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// As the shell's redirection does, the tool writes through a link to its
+// final target, creating it if the link dangles; the link stays as it was and
+// the temporary file, made beside the target, is gone.
+TEST(RenderTool, OutputLinkIsWrittenThroughToItsTarget) {
+  struct Link {
+    std::string name;
+    std::string target;  // relative ones are relative to the link's folder
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;  // the first is given as OUT
+    std::string written;      // the file that must hold the render, relative to the test folder
+    bool targetExists;
+  };
+  TempDir outside;  // a folder of its own, for an absolute link
+  const Case cases[] = {
+      {"to a file beside it", {{"out.wav", "target.wav"}}, "target.wav", true},
+      {"dangling", {{"out.wav", "made.wav"}}, "made.wav", false},
+      {"into a subfolder", {{"out.wav", "sub/target.wav"}}, "sub/target.wav", true},
+      {"out of a subfolder", {{"sub/out.wav", "../target.wav"}}, "target.wav", true},
+      {"through another link", {{"out.wav", "sub/hop.wav"}, {"sub/hop.wav", "final.wav"}},
+       "sub/final.wav", true},
+      {"absolute, dangling", {{"out.wav", outside.path("far.wav")}}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("sub"));
+    writeSound(dir.path("in.wav"), testSignal(700, 2, 44100), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    for (const Link& link : c.links) {
+      std::filesystem::create_symlink(link.target, dir.path(link.name));
+    }
+    const std::string written = c.written.empty() ? outside.path("far.wav") : dir.path(c.written);
+    if (c.targetExists) std::ofstream(written) << "previous render";
+    const std::set<std::string> top = dir.names(), sub = namesIn(dir.path("sub"));
+
+    const ToolRun run = runTool({dir.path("in.wav"), dir.path(c.links[0].name)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readSound(written).frames(), 700u);
+    for (const Link& link : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.path(link.name))) << link.name;
+      EXPECT_EQ(std::filesystem::read_symlink(dir.path(link.name)), link.target) << link.name;
+    }
+    std::set<std::string> expectedTop = top, expectedSub = sub;
+    if (!c.targetExists && !c.written.empty()) expectedTop.insert(c.written);
+    EXPECT_EQ(dir.names(), expectedTop);
+    EXPECT_EQ(namesIn(dir.path("sub")), expectedSub);
+  }
+  EXPECT_EQ(namesIn(outside.path("")), (std::set<std::string>{"far.wav"}));
+}
+
+// A render is killed mid-write; the temporary file must go with it, and the
+// tool must end by the signal, so the shell reports 128 + signal and a loop
+// over files stops at Ctrl-C. A signal ignored from the start stays ignored.
+TEST(RenderTool, InterruptedRenderLeavesNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool ignored;
+  };
+  const Case cases[] = {
+      {"SIGINT", SIGINT, false},
+      {"SIGTERM", SIGTERM, false},
+      {"SIGHUP", SIGHUP, false},
+      {"SIGHUP under nohup", SIGHUP, true},
+  };
+  TempDir input;
+  // Half a minute at 8 kHz in blocks of one frame takes about a second to
+  // render, a hundred times the wait below for the first written data.
+  const std::string in = input.path("long.wav");
+  writeSound(in, testSignal(30 * 8000, 1, 8000), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    bool signalled = false;
+    RunLimits limits;
+    if (c.ignored) limits.ignoredSignals = {c.signal};
+    limits.whileRunning = [&](pid_t pid) {
+      // Wait until the temporary file holds more than a header, then strike.
+      for (int attempt = 0; attempt < 20000 && !signalled; ++attempt) {
+        for (const std::string& name : dir.names()) {
+          std::error_code gone;
+          if (name.rfind("out.wav.tmp-", 0) == 0 &&
+              std::filesystem::file_size(dir.path(name), gone) > 16384 && !gone) {
+            signalled = kill(pid, c.signal) == 0;
+          }
+        }
+        if (!signalled) usleep(1000);
+      }
+    };
+    const ToolRun run = runTool({in, dir.path("out.wav"), "--block", "1"}, limits);
+    ASSERT_TRUE(signalled) << "the render wrote no data in time: " << run.err;
+    if (c.ignored) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(dir.names(), (std::set<std::string>{"out.wav"}));
+    } else {
+      EXPECT_EQ(run.signal, c.signal) << "exit code " << run.exitCode << ", " << run.err;
+      EXPECT_EQ(run.shellStatus(), 128 + c.signal);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(dir.names(), (std::set<std::string>{}));
+    }
+  }
+}
+
+// A file cut short (a copy that stopped, a full disk) still renders what it
+// holds, but not without a word: the header declares more than there is.
+TEST(RenderTool, InputShorterThanItsHeaderIsNamedInAWarning) {
+  struct Case {
+    const char* name;
+    const char* file;
+    int format;
+    int bytesPerFrame;
+  };
+  const Case cases[] = {
+      {"WAV", "cut.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8},
+      {"16-bit WAV", "cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},
+      {"AIFF", "cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 6},
+      {"RF64", "cut.rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    // 2.0 s declared, cut after 1.0 s: the sample data is the end of the file.
+    writeSound(dir.path(c.file), testSignal(16000, 2, 8000), c.format);
+    const auto full = std::filesystem::file_size(dir.path(c.file));
+    std::filesystem::resize_file(dir.path(c.file),
+                                 full - 8000u * static_cast<unsigned>(c.bytesPerFrame));
+    const ToolRun run = runTool({dir.path(c.file), dir.path("out.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "kelvara-render: warning: input '" + dir.path(c.file) +
+                           "' ends after 8000 frames; its header declares 16000\n");
+    EXPECT_NE(run.out.find("rendered 1.000 s at 8000 Hz"), std::string::npos) << run.out;
+    EXPECT_EQ(readSound(dir.path("out.wav")).frames(), 8000u);
+  }
+}
+
+// Whatever plug-in --plugin loads, NaN and infinite output must not pass for a
+// clean render: here one that breaks every 1000th frame on both channels.
+TEST(RenderTool, SummaryCountsNonFiniteSamplesAndCallsThemClipped) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> brokenInputSamples;  // interleaved positions set to NaN/inf
+    const char* inFields;                         // in the summary
+    std::int64_t nonFiniteOut;
+  };
+  // 4410 frames: the plug-in breaks frames 0, 1000, ..., 4000, both channels.
+  const Case cases[] = {
+      {"clean input", {}, "peak in -", 10},
+      {"input with NaN and infinity", {2 * 1500, 2 * 2500 + 1}, "peak in not finite, ", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Sound in = testSignal(4410, 2, 44100, 0.5f);
+    for (std::size_t i = 0; i < c.brokenInputSamples.size(); ++i) {
+      in.samples[c.brokenInputSamples[i]] = i % 2 == 0 ? std::nanf("") : INFINITY;
+    }
+    writeSound(dir.path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ToolRun run = runTool(
+        {dir.path("in.wav"), dir.path("out.wav"), "--plugin", KELVARA_NON_FINITE_PLUGIN_PATH});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(lineCount(run.out), 1u) << run.out;
+    EXPECT_NE(run.out.find(c.inFields), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("peak out not finite, clipped (out over 0 dBFS): yes"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("non-finite samples out: " + std::to_string(c.nonFiniteOut) + ","),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("-inf"), std::string::npos) << run.out;
+    EXPECT_EQ(c.brokenInputSamples.empty(),
+              run.out.find("non-finite samples in: 2,") == std::string::npos)
+        << run.out;
+    EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("warning: the plug-in gave " + std::to_string(c.nonFiniteOut) +
+                           " NaN or infinite output samples"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 TEST(RenderTool, ProgressBarOnlyForLongRendersOnATerminal) {
@@ -306,14 +613,14 @@ TEST(RenderTool, ProgressBarOnlyForLongRendersOnATerminal) {
   writeSound(dir.path("long.wav"), testSignal(6 * 8000, 1, 8000), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
   writeSound(dir.path("short.wav"), testSignal(4 * 8000, 1, 8000), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
-  const ToolRun longOnTerminal =
-      runTool({dir.path("long.wav"), dir.path("out.wav")}, RunLimits{.stderrIsTerminal = true});
+  RunLimits onTerminal;
+  onTerminal.stderrIsTerminal = true;
+  const ToolRun longOnTerminal = runTool({dir.path("long.wav"), dir.path("out.wav")}, onTerminal);
   EXPECT_EQ(longOnTerminal.exitCode, 0);
   EXPECT_NE(longOnTerminal.err.find("100%"), std::string::npos) << longOnTerminal.err;
   EXPECT_NE(longOnTerminal.err.find("[####"), std::string::npos) << longOnTerminal.err;
 
-  const ToolRun shortOnTerminal =
-      runTool({dir.path("short.wav"), dir.path("out.wav")}, RunLimits{.stderrIsTerminal = true});
+  const ToolRun shortOnTerminal = runTool({dir.path("short.wav"), dir.path("out.wav")}, onTerminal);
   EXPECT_EQ(shortOnTerminal.exitCode, 0);
   EXPECT_EQ(shortOnTerminal.err, "");
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <set>
 
-#include "sound_files.h"
-#include "tool_runner.h"
+#include "tests/render/sound_files.h"
+#include "tests/render/tool_runner.h"
 
 namespace render_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "sound_files.h"
+#include "tests/render/sound_files.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

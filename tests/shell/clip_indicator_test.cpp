@@ -1,82 +1,84 @@
-// The clip indicator the audio sends to the editor on index 10, observed by
-// an editor that records what it is told.
+// The clip indicator the editor's lamp shows: lit while the output went over
+// full scale within the last three quarters of a second. The audio thread
+// leaves it in the effect once per block, so one-sample blocks show it sample
+// by sample.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "adelay.h"
-#include "aeff_gui_editor.h"
-#include "parameter_index.h"
+#include "shell/adelay.h"
+#include "shell/parameter_index.h"
+#include "tests/support/quiet_host.h"
 
 namespace {
 
-vst::VstIntPtr quietHost(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32, vst::VstIntPtr,
-                         void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
-class IndicatorRecorder : public vst::AEffGUIEditor {
- public:
-  using AEffGUIEditor::AEffGUIEditor;
-  void setParameter(vst::VstInt32 index, float value) override {
-    if (index == kelvara::kClipIndicator) indicator.push_back(value);
-  }
+// Processes in place and returns the left output (the right input is silent)
+// and the indicator after each block.
+struct Processed {
+  std::vector<float> output;
   std::vector<float> indicator;
 };
 
-// The effect with its editor swapped for the recorder.
-class ObservedEffect : public kelvara::ADelay {
- public:
-  ObservedEffect() : ADelay(quietHost) {
-    delete editor;
-    recorder = new IndicatorRecorder(this);
-  }
-  IndicatorRecorder* recorder;
-};
-
-// Processes in place and returns the left output (the right input is silent).
-std::vector<float> run(ObservedEffect& effect, std::vector<float> left, std::size_t blockSize) {
+Processed run(kelvara::ADelay& effect, std::vector<float> left, std::size_t blockSize) {
   std::vector<float> right(left.size(), 0.0f);
+  Processed result;
   for (std::size_t start = 0; start < left.size(); start += blockSize) {
     const auto n = static_cast<vst::VstInt32>(std::min(blockSize, left.size() - start));
     float* io[] = {left.data() + start, right.data() + start};
     effect.processReplacing(io, io, n);
+    result.indicator.push_back(effect.clipIndicator().load());
   }
   for (float r : right) EXPECT_LE(std::fabs(r), 1.0f);
-  return left;
+  result.output = std::move(left);
+  return result;
 }
 
-TEST(ClipIndicator, HoldsForThreeQuartersOfASecondAfterTheLastClip) {
-  ObservedEffect effect;
-  effect.setParameter(kelvara::kVolume, 1.0f);  // 8x output gain: a loud sine clips
-  effect.recorder->indicator.clear();
-
+std::vector<float> loudThenQuiet() {
   constexpr std::size_t kLoud = 2000, kQuiet = 40000;
   std::vector<float> input(kLoud + kQuiet, 0.0f);
   for (std::size_t i = 0; i < kLoud; ++i) input[i] = (i / 50) % 2 ? 0.9f : -0.9f;
-  const std::vector<float> output = run(effect, input, 512);
+  return input;
+}
+
+TEST(ClipIndicator, HoldsForThreeQuartersOfASecondAfterTheLastClip) {
+  kelvara::ADelay effect(support::quietHost);
+  effect.setParameter(kelvara::kVolume, 1.0f);  // 8x output gain: a loud square clips
+  const Processed r = run(effect, loudThenQuiet(), 1);
 
   std::size_t lastClip = 0;
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    if (std::fabs(output[i]) > 1.0f) lastClip = i;
+  for (std::size_t i = 0; i < r.output.size(); ++i) {
+    if (std::fabs(r.output[i]) > 1.0f) lastClip = i;
   }
-  ASSERT_GT(lastClip, kLoud / 2);
+  ASSERT_GT(lastClip, 1000u);
   // 0.75 x 44100 = 33075 samples stay lit after the last clip; the first 0
   // comes on the 33076th sample after it, and the lamp stays dark from then.
-  const std::vector<float>& sent = effect.recorder->indicator;
-  ASSERT_EQ(sent.size(), input.size());
-  for (std::size_t i = 0; i < lastClip + 33076; ++i) ASSERT_EQ(sent[i], 1.0f) << i;
-  for (std::size_t i = lastClip + 33076; i < sent.size(); ++i) ASSERT_EQ(sent[i], 0.0f) << i;
+  for (std::size_t i = 0; i < lastClip + 33076; ++i) ASSERT_EQ(r.indicator[i], 1.0f) << i;
+  for (std::size_t i = lastClip + 33076; i < r.indicator.size(); ++i) {
+    ASSERT_EQ(r.indicator[i], 0.0f) << i;
+  }
 }
 
 TEST(ClipIndicator, StartsLitAndGoesDarkWithoutAnyClip) {
-  ObservedEffect effect;
-  run(effect, std::vector<float>(40000, 0.0f), 1000);
-  const std::vector<float>& sent = effect.recorder->indicator;
-  ASSERT_EQ(sent.size(), 40000u);
-  for (std::size_t i = 0; i < 33075; ++i) ASSERT_EQ(sent[i], 1.0f) << i;
-  for (std::size_t i = 33075; i < sent.size(); ++i) ASSERT_EQ(sent[i], 0.0f) << i;
+  kelvara::ADelay effect(support::quietHost);
+  const Processed r = run(effect, std::vector<float>(40000, 0.0f), 1);
+  for (std::size_t i = 0; i < 33075; ++i) ASSERT_EQ(r.indicator[i], 1.0f) << i;
+  for (std::size_t i = 33075; i < r.indicator.size(); ++i) ASSERT_EQ(r.indicator[i], 0.0f) << i;
+}
+
+// Longer blocks show the indicator of their last sample.
+TEST(ClipIndicator, ABlockLeavesTheIndicatorOfItsLastSample) {
+  kelvara::ADelay perSample(support::quietHost), perBlock(support::quietHost);
+  perSample.setParameter(kelvara::kVolume, 1.0f);
+  perBlock.setParameter(kelvara::kVolume, 1.0f);
+  const std::vector<float> input = loudThenQuiet();
+  const Processed samples = run(perSample, input, 1);
+  const Processed blocks = run(perBlock, input, 512);
+  ASSERT_EQ(samples.output, blocks.output);
+  for (std::size_t b = 0; b < blocks.indicator.size(); ++b) {
+    const std::size_t last = std::min(input.size(), (b + 1) * 512) - 1;
+    ASSERT_EQ(blocks.indicator[b], samples.indicator[last]) << "block " << b;
+  }
 }
 
 }  // namespace

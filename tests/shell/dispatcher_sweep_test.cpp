@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "plugin_host.h"
-#include "vendor_requests.h"
+#include "host/plugin_host.h"
+#include "shell/vendor_requests.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "adelay.h"
-#include "parameter_index.h"
+#include "shell/adelay.h"
+#include "shell/parameter_index.h"
+#include "tests/support/quiet_host.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ namespace {
 // from now on fails.
 int allocationsUntilFailure = -1;
 
-vst::VstIntPtr quietHost(vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32, vst::VstIntPtr,
-                         void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
+using support::quietHost;
 
 class RecordingEffect : public kelvara::ADelay {
  public:

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 

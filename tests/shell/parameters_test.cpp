@@ -6,9 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <tuple>
 
-#include "plugin_host.h"
-#include "units.h"
+#include "host/plugin_host.h"
+#include "tests/support/units.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Row {
   vst::VstInt32 index;
   const char* name;
   float initial;
-  const char* display;  // null: the host's buffer is left as it was
+  const char* display;
 };
 
 // Defaults are single-precision floats, and the display truncates their exact
@@ -25,7 +26,7 @@ const Row kRows[] = {
     {0, "Cutoff", 1.0f, "1.000000"},        {1, "Resonance", 0.0f, "0.000000"},
     {2, "Drive", 0.2f, "0.200000"},         {3, "Bias", 0.5f, "0.500000"},
     {4, "Volume", 0.5f, "0.500000"},        {5, "Mono", 0.0f, "0.000000"},
-    {6, "Bypass", 0.0f, nullptr},           {7, "Phase Flip", 0.0f, nullptr},
+    {6, "Bypass", 0.0f, "Off"},             {7, "Phase Flip", 0.0f, "Off"},
     {8, "Boost", 0.0f, "0.000000"},         {9, "LP On", 0.0f, "0.000000"},
     {11, "HP On", 0.0f, "0.000000"},        {12, "HP Freq", 0.0f, "0.000000"},
     {13, "Peak On", 0.0f, "0.000000"},      {14, "Peak Freq", 0.4f, "0.400000"},
@@ -49,10 +50,8 @@ TEST(Parameters, NamesDefaultsDisplaysAndLabels) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(plugin.parameterName(row.index), row.name);
     EXPECT_EQ(plugin.getParameter(row.index), row.initial);
-    EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, row.index),
-              row.display ? row.display : "untouched");
-    EXPECT_EQ(rawText(plugin, vst::effGetParamLabel, row.index),
-              row.index <= 4 ? "" : "untouched");
+    EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, row.index), row.display);
+    EXPECT_EQ(rawText(plugin, vst::effGetParamLabel, row.index), "");
   }
 }
 
@@ -69,15 +68,32 @@ TEST(Parameters, DisplayTruncatesToEightCharacters) {
   }
 }
 
+TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
+  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  // Bypass passes the signal at anything but exactly 0, Phase Flip turns only at exactly 1.
+  const std::tuple<vst::VstInt32, float, const char*> cases[] = {
+      {6, 0.0f, "Off"}, {6, 0.5f, "On"}, {6, 1.0f, "On"}, {6, std::nanf(""), "On"},
+      {7, 0.0f, "Off"}, {7, 0.5f, "Off"}, {7, 1.0f, "On"}, {7, std::nanf(""), "Off"},
+  };
+  for (auto [index, value, text] : cases) {
+    SCOPED_TRACE(::testing::Message() << "index " << index << " value " << value);
+    plugin.setParameter(index, value);
+    EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, index), text);
+  }
+}
+
+// The indicator lane is an index of the effect: it answers with empty texts.
+// Indexes beyond the effect's are ignored and leave the host's buffer alone.
 TEST(Parameters, IndexesWithoutAValueChangeNothingAndReadZero) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   for (vst::VstInt32 index : {-1, 10, 23, std::numeric_limits<vst::VstInt32>::min(), 1 << 30}) {
     SCOPED_TRACE(index);
+    const char* text = index == 10 ? "" : "untouched";
     plugin.setParameter(index, 0.77f);
     EXPECT_EQ(plugin.getParameter(index), 0.0f);
-    EXPECT_EQ(rawText(plugin, vst::effGetParamName, index), "untouched");
-    EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, index), "untouched");
-    EXPECT_EQ(rawText(plugin, vst::effGetParamLabel, index), "untouched");
+    EXPECT_EQ(rawText(plugin, vst::effGetParamName, index), text);
+    EXPECT_EQ(rawText(plugin, vst::effGetParamDisplay, index), text);
+    EXPECT_EQ(rawText(plugin, vst::effGetParamLabel, index), text);
     EXPECT_EQ(valueInUnits(plugin, index), 0.0f);
   }
   for (const Row& row : kRows) EXPECT_EQ(plugin.getParameter(row.index), row.initial) << row.name;
@@ -97,6 +113,44 @@ TEST(Parameters, ValuesOutsideTheRangeAreStoredUnclamped) {
       }
       valueInUnits(plugin, row.index);
       plugin.parameterDisplay(row.index);
+    }
+  }
+}
+
+// Every text request gets a buffer of exactly the documented size followed by
+// guard bytes: names fit 24 bytes, displays and labels 9, program names 24,
+// vendor and product 64, the effect name 32. Whatever the index or the value,
+// nothing lands in the guard and every written text is terminated in bounds.
+TEST(Parameters, TextsStayWithinTheirBuffers) {
+  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  constexpr std::size_t kGuard = 32;
+  constexpr char kFill = '\x5a';
+  struct Request {
+    vst::VstInt32 opcode;
+    std::size_t bytes;
+  };
+  const Request requests[] = {
+      {vst::effGetParamName, 24},       {vst::effGetParamDisplay, 9},
+      {vst::effGetParamLabel, 9},       {vst::effGetProgramName, 24},
+      {vst::effGetProgramNameIndexed, 24}, {vst::effGetVendorString, 64},
+      {vst::effGetProductString, 64},   {vst::effGetEffectName, 32},
+  };
+  const float values[] = {0.0f, 0.5f, 1.0f, -0.5f, 1e20f, std::nanf("")};
+  plugin.setProgramName("A program name far longer than twenty-three characters");
+  for (float value : values) {
+    for (vst::VstInt32 index = -1; index <= 24; ++index) {
+      plugin.setParameter(index, value);
+      for (const Request& request : requests) {
+        SCOPED_TRACE(::testing::Message() << "opcode " << request.opcode << " index " << index
+                                          << " value " << value);
+        std::string buffer(request.bytes + kGuard, kFill);
+        plugin.dispatch(request.opcode, index, 0, buffer.data());
+        EXPECT_EQ(buffer.substr(request.bytes), std::string(kGuard, kFill));
+        const std::string written = buffer.substr(0, request.bytes);
+        if (written != std::string(request.bytes, kFill)) {
+          EXPECT_NE(written.find('\0'), std::string::npos) << "unterminated text";
+        }
+      }
     }
   }
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 

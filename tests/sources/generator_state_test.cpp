@@ -1,4 +1,4 @@
-#include "sources/generator_state.h"
+#include "dsp/sources/generator_state.h"
 
 #include <gtest/gtest.h>
 

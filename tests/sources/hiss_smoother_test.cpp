@@ -1,4 +1,4 @@
-#include "sources/hiss_smoother.h"
+#include "dsp/sources/hiss_smoother.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +67,13 @@ TEST(HissSmoother, InjectedLevelAt44100IsAboutFiveThousandths) {
   EXPECT_NEAR(std::sqrt(sumSquares / 441000.0), 5e-3, 0.5e-3);
 }
 
-TEST(HissSmoother, NonFiniteStateIsClearedFiniteStateKept) {
+TEST(HissSmoother, RunawayStateIsClearedFiniteStateKept) {
   HissSmoother hiss;
   hiss.setSampleRate(48000.0);
   GeneratorState seed;
   hiss.next(seed);
   const double finite = hiss.state;
-  hiss.clearNonFiniteState();
+  hiss.clearRunawayState();
   EXPECT_EQ(hiss.state, finite);
 
   for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
@@ -82,7 +82,7 @@ TEST(HissSmoother, NonFiniteStateIsClearedFiniteStateKept) {
     GeneratorState probe = seed;
     EXPECT_FALSE(std::isfinite(hiss.next(probe)));
     hiss.state = poison;
-    hiss.clearNonFiniteState();
+    hiss.clearRunawayState();
     EXPECT_EQ(hiss.state, 0.0);
     EXPECT_TRUE(std::isfinite(hiss.next(seed)));
   }

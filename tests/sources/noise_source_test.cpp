@@ -1,4 +1,4 @@
-#include "sources/noise_source.h"
+#include "dsp/sources/noise_source.h"
 
 #include <gtest/gtest.h>
 
@@ -167,21 +167,21 @@ TEST(NoiseSource, LoadingAnotherSetKeepsTheState) {
   EXPECT_EQ(s.coefficients.gain1, 0.0005097454178837143);
 }
 
-TEST(NoiseSource, NonFiniteStateIsClearedFiniteStateKept) {
+TEST(NoiseSource, RunawayStateIsClearedFiniteStateKept) {
   GeneratorState seed;
   NoiseSource s;
   for (int n = 0; n < 1000; ++n) {
     s.next(seed);
   }
   const NoiseSource finite = s;
-  s.clearNonFiniteState();
+  s.clearRunawayState();
   EXPECT_EQ(std::memcmp(&s, &finite, sizeof s), 0);
 
   for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
                               -std::numeric_limits<double>::infinity()}) {
     s.shape(poison);
     EXPECT_FALSE(std::isfinite(s.next(seed)));
-    s.clearNonFiniteState();
+    s.clearRunawayState();
     NoiseSource fresh;
     EXPECT_EQ(std::memcmp(&s, &fresh, sizeof s), 0);
     GeneratorState twin = seed;

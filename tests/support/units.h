@@ -1,8 +1,8 @@
 // Reads a parameter's value in display units through the plug-in's vendor request.
 #pragma once
 
-#include "plugin_host.h"
-#include "vendor_requests.h"
+#include "host/plugin_host.h"
+#include "shell/vendor_requests.h"
 
 inline float valueInUnits(host::Plugin& plugin, vst::VstInt32 index) {
   float units = -12345.0f;

@@ -1,4 +1,4 @@
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "elliptic_reference.h"
-#include "valve/anti_alias_filter.h"
+#include "tests/valve/elliptic_reference.h"
+#include "dsp/valve/anti_alias_filter.h"
 
 namespace kelvara {
 namespace {

@@ -1,4 +1,4 @@
-#include "valve/anti_alias_filter.h"
+#include "dsp/valve/anti_alias_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +88,14 @@ TEST(AntiAliasFilter, ClearingTheHistoryMakesItNewAgain) {
   AntiAliasFilter filter;
   filter.process(0.5);
   filter.process(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_FALSE(filter.hasFiniteState());
+  EXPECT_FALSE(filter.hasBoundedState());
   filter.clearHistory();
-  EXPECT_TRUE(filter.hasFiniteState());
+  EXPECT_TRUE(filter.hasBoundedState());
   EXPECT_TRUE(filter == AntiAliasFilter{});
 
   AntiAliasFilter infinite;
   infinite.process(std::numeric_limits<double>::infinity());
-  EXPECT_FALSE(infinite.hasFiniteState());
+  EXPECT_FALSE(infinite.hasBoundedState());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +62,10 @@ TEST_F(BandLimitResponse, StopsEightyFourDecibelsFromNearNyquist) {
   }
 }
 
-TEST(BandLimitFilter, ClearingRemovesANonFiniteState) {
+TEST(BandLimitFilter, ClearingRemovesARunawayState) {
   BandLimitFilter filter;
   filter.process(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_FALSE(filter.hasFiniteState());
+  EXPECT_FALSE(filter.hasBoundedState());
   filter.clear();
   EXPECT_TRUE(filter == BandLimitFilter{});
   EXPECT_EQ(filter.process(0.0), 0.0);

@@ -7,7 +7,7 @@
 #include <complex>
 #include <numbers>
 
-#include "valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_coefficients.h"
 
 namespace kelvara::test {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "valve/valve_stage.h"
+#include "dsp/valve/valve_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "valve/band_limit_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
 namespace {
@@ -172,7 +172,7 @@ TEST(ValveStage, BandLimiterRingsPastTheCurveOnASquareWave) {
   EXPECT_NEAR(lowest, -1.15, 0.01);
 }
 
-TEST(ValveStage, ClearingNonFiniteStateLeavesFiniteStateUntouched) {
+TEST(ValveStage, ClearingRunawayStateLeavesFiniteStateUntouched) {
   const std::vector<double> input = whiteNoise(2048, 0.7, 13);
   for (std::int32_t factor : {1, 4, 32}) {
     SCOPED_TRACE(factor);
@@ -180,13 +180,13 @@ TEST(ValveStage, ClearingNonFiniteStateLeavesFiniteStateUntouched) {
     plain.configure(factor, 2.0, 5.0, kSampleRate);
     cleared.configure(factor, 2.0, 5.0, kSampleRate);
     for (std::size_t n = 0; n < input.size(); ++n) {
-      if (n % 32 == 0) cleared.clearNonFiniteState();
+      if (n % 32 == 0) cleared.clearRunawayState();
       ASSERT_EQ(cleared.process(input[n], 0.01), plain.process(input[n], 0.01)) << n;
     }
   }
 }
 
-TEST(ValveStage, ClearingNonFiniteStateRecoversFromABadSample) {
+TEST(ValveStage, ClearingRunawayStateRecoversFromABadSample) {
   const std::vector<double> input = whiteNoise(512, 0.7, 17);
   for (double bad : {std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()}) {
@@ -200,7 +200,7 @@ TEST(ValveStage, ClearingNonFiniteStateRecoversFromABadSample) {
         for (double v : input) stage.process(v, 0.0);
         stage.process(bad, 0.0);
         for (int n = 1; n < stepsBeforeClearing; ++n) stage.process(0.1, 0.0);
-        stage.clearNonFiniteState();
+        stage.clearRunawayState();
         for (double v : input) ASSERT_TRUE(std::isfinite(stage.process(v, 0.0)));
       }
     }

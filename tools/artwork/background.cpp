@@ -1,8 +1,8 @@
-#include "background.h"
+#include "tools/artwork/background.h"
 
-#include "knob_strip.h"
-#include "layout.h"
-#include "lettering.h"
+#include "tools/artwork/knob_strip.h"
+#include "tools/artwork/layout.h"
+#include "tools/artwork/lettering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The window background: a brushed-metal panel with screws, three outlined sections and lettering.
 
-#include "canvas.h"
+#include "tools/artwork/canvas.h"
 
 namespace kelvara::artwork {
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/artwork/canvas.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "image_files.h"
+#include "tools/artwork/image_files.h"
 
 #include <png.h>
 

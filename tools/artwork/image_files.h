@@ -1,7 +1,7 @@
 #pragma once
 // Writers for the exact file formats the editor loads.
 
-#include "canvas.h"
+#include "tools/artwork/canvas.h"
 
 #include <filesystem>
 

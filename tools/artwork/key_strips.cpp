@@ -1,6 +1,6 @@
-#include "key_strips.h"
+#include "tools/artwork/key_strips.h"
 
-#include "lettering.h"
+#include "tools/artwork/lettering.h"
 
 #include <cmath>
 #include <utility>

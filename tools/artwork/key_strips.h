@@ -1,7 +1,7 @@
 #pragma once
 // The two-frame keys and the clip lamp: upper frame off, lower frame on.
 
-#include "canvas.h"
+#include "tools/artwork/canvas.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "knob_strip.h"
+#include "tools/artwork/knob_strip.h"
 
 #include <algorithm>
 #include <cmath>

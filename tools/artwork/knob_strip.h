@@ -1,7 +1,7 @@
 #pragma once
 // The knob strips: a dark ribbed knob lit from above, one frame per pointer position.
 
-#include "canvas.h"
+#include "tools/artwork/canvas.h"
 
 namespace kelvara::artwork {
 

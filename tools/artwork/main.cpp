@@ -1,12 +1,12 @@
 // kelvara-artwork: paints the editor's thirteen images into a folder.
 //   kelvara-artwork <folder> [--preview <file.png>]
 
-#include "background.h"
-#include "image_files.h"
-#include "key_strips.h"
-#include "knob_strip.h"
-#include "lettering.h"
-#include "preview.h"
+#include "tools/artwork/background.h"
+#include "tools/artwork/image_files.h"
+#include "tools/artwork/key_strips.h"
+#include "tools/artwork/knob_strip.h"
+#include "tools/artwork/lettering.h"
+#include "tools/artwork/preview.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,8 +1,9 @@
-#include "preview.h"
+#include "tools/artwork/preview.h"
 
-#include "image_files.h"
-#include "knob_strip.h"
-#include "layout.h"
+#include "tools/artwork/image_files.h"
+#include "tools/artwork/knob_strip.h"
+#include "tools/artwork/layout.h"
+#include "shell/parameter_table.h"
 
 #include <array>
 #include <cmath>
@@ -45,18 +46,17 @@ void paintWindow(cairo_t* cr, const Artwork& art, bool initial) {
     cairo_set_source_surface(cr, art.background.surface(), 0, 0);
     cairo_paint(cr);
 
-    constexpr std::array<double, 10> smallDefaults{0.0, 0.4, 0.5, 1.0, 0.5, 0.5, 0.0, 0.155, 0.12, 0.16};
-    constexpr std::array<double, 3> largeDefaults{0.5, 0.2, 0.5};
     constexpr std::array<int, 3> sweep{0, 45, 90};
-    for (std::size_t i = 0; i < smallKnobs.size(); ++i)
-        placeFrame(cr, art.smallKnob, smallKnobs[i], initial ? knobFrame(smallDefaults[i]) : sweep[i % 3]);
-    for (std::size_t i = 0; i < largeKnobs.size(); ++i)
-        placeFrame(cr, art.largeKnob, largeKnobs[i], initial ? knobFrame(largeDefaults[i]) : sweep[i]);
+    for (std::size_t i = 0; i < layout::kKnobs.size(); ++i) {
+        const layout::ControlPlace& knob = layout::kKnobs[i];
+        const Canvas& strip = knob.image == layout::kSmallKnobImage ? art.smallKnob : art.largeKnob;
+        placeFrame(cr, strip, knob.rect, initial ? knobFrame(parameterRow(knob.index).defaultValue) : sweep[i % 3]);
+    }
 
     for (const KeyPlace& place : keys) {
         for (const KeyStrip& strip : art.keys) {
-            if (strip.imageId != place.imageId) continue;
-            const bool on = !initial || place.imageId == 140;
+            if (strip.imageId != place.image) continue;
+            const bool on = !initial || parameterRow(place.index).defaultValue == 1.0f;
             placeFrame(cr, strip.canvas, place.rect, on ? 1 : 0);
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A picture of the editor as the images will show it, for judging the artwork by eye.
 
-#include "canvas.h"
-#include "key_strips.h"
+#include "tools/artwork/canvas.h"
+#include "tools/artwork/key_strips.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,14 +1,14 @@
-// clearNonFiniteState: a NaN or infinity that got into a history is wiped at
-// the next call, and finite history is never touched.
+// clearRunawayState: a NaN, an infinity or a magnitude no audio reaches that got
+// into a history is wiped at the next call; any other history is never touched.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "filters/biquad.h"
-#include "filters/dc_blocker.h"
-#include "filters/low_pass4.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
+#include "dsp/filters/low_pass4.h"
 
 namespace kelvara {
 namespace {
@@ -23,14 +23,14 @@ bool sameBits(const Filter& a, const Filter& b) {
 }
 
 template <typename Filter>
-class NonFiniteState : public ::testing::Test {};
+class RunawayState : public ::testing::Test {};
 using FilterTypes = ::testing::Types<DcBlocker, Biquad, LowPass4>;
-TYPED_TEST_SUITE(NonFiniteState, FilterTypes);
+TYPED_TEST_SUITE(RunawayState, FilterTypes);
 
-TYPED_TEST(NonFiniteState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
+TYPED_TEST(RunawayState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
   for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity()}) {
+                              -std::numeric_limits<double>::infinity(), 1e20, -1e30}) {
     SCOPED_TRACE(poison);
     TypeParam filter, fresh;
     designForTest(filter);
@@ -38,9 +38,9 @@ TYPED_TEST(NonFiniteState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
     filter.process(0.3);
     filter.process(poison);
     filter.process(0.1);
-    EXPECT_FALSE(std::isfinite(filter.process(0.2)));
+    EXPECT_FALSE(std::fabs(filter.process(0.2)) < 1e12);
 
-    filter.clearNonFiniteState();
+    filter.clearRunawayState();
     // History zero again: from here on exactly like a filter that never ran.
     EXPECT_TRUE(sameBits(filter, fresh));
     for (int n = 0; n < 100; ++n) {
@@ -50,13 +50,13 @@ TYPED_TEST(NonFiniteState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
   }
 }
 
-TYPED_TEST(NonFiniteState, FiniteHistoryIsLeftBitForBit) {
+TYPED_TEST(RunawayState, HistoryWithinReachIsLeftBitForBit) {
   TypeParam filter;
   designForTest(filter);
-  for (const double x : {0.7, -1e300, 1e300, 1e-310, -0.0, 0.25}) {
+  for (const double x : {0.7, -1e9, 1e9, 1e-310, -0.0, 0.25}) {
     filter.process(x);
     const TypeParam before = filter;
-    filter.clearNonFiniteState();
+    filter.clearRunawayState();
     ASSERT_TRUE(sameBits(filter, before));
   }
 }

@@ -5,34 +5,28 @@
 
 #include <cstdint>
 
-#include "aeffeditor.h"
-#include "cframe_editor.h"
+#include "gui/cframe_editor.h"
+#include "vst/aeffeditor.h"
 
 namespace VSTGUI {
 class CFrame;
 }
 
-namespace vst {
+namespace kelvara {
 
-class AEffGUIEditor : public AEffEditor, public VSTGUI::CFrameEditor {
+class AEffGUIEditor : public vst::AEffEditor, public VSTGUI::CFrameEditor {
  public:
   // Attaches itself as effect's editor, which also tells the host there is one.
-  explicit AEffGUIEditor(AudioEffect* effect);
+  explicit AEffGUIEditor(vst::AudioEffect* effect);
   ~AEffGUIEditor() override;
 
-  bool getRect(ERect** rect) override;
+  bool getRect(vst::ERect** rect) override;
   bool open(void* parentWindow) override;
   void close() override;
   // Lets the frame handle its window and redraw what changed, unless the kit
   // is already inside its own idle processing.
   void idle() override;
   bool isOpen() const override { return frame != nullptr; }
-
-  // A parameter of the effect changed; may be called on any thread.
-  virtual void setParameter(VstInt32 index, float value) {
-    (void)index;
-    (void)value;
-  }
 
   // Sets the knob mode of the whole kit (every editor in the library); always true.
   bool setKnobMode(int mode);
@@ -43,13 +37,13 @@ class AEffGUIEditor : public AEffEditor, public VSTGUI::CFrameEditor {
 
   // Writes the editor as it looks now (opened off-screen if its window is
   // closed) to a PNG file; false when that failed.
-  virtual bool snapshot(const char* pngPath);
+  bool snapshot(const char* pngPath) override;
 
   VSTGUI::CFrame* getFrame() const { return frame; }
 
  protected:
-  ERect rect{};
+  vst::ERect rect{};
   VSTGUI::CFrame* frame = nullptr;
 };
 
-}  // namespace vst
+}  // namespace kelvara

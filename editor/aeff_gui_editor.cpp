@@ -1,12 +1,12 @@
-#include "aeff_gui_editor.h"
+#include "editor/aeff_gui_editor.h"
 
-#include "audio_effect_x.h"
-#include "cframe.h"
-#include "knob_mode.h"
+#include "vst/audio_effect_x.h"
+#include "gui/cframe.h"
+#include "gui/knob_mode.h"
 
-namespace vst {
+namespace kelvara {
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
+AEffGUIEditor::AEffGUIEditor(vst::AudioEffect* effect) : AEffEditor(effect) {
   if (effect != nullptr) effect->setEditor(this);
 }
 
@@ -19,7 +19,7 @@ AEffGUIEditor::~AEffGUIEditor() {
   if (effect != nullptr && effect->getEditor() == this) effect->setEditor(nullptr);
 }
 
-bool AEffGUIEditor::getRect(ERect** out) {
+bool AEffGUIEditor::getRect(vst::ERect** out) {
   if (out == nullptr) return false;
   *out = &rect;
   return true;
@@ -42,11 +42,11 @@ bool AEffGUIEditor::setKnobMode(int mode) {
 }
 
 void AEffGUIEditor::beginEdit(std::int32_t index) {
-  if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->beginEdit(index);
+  if (auto* x = dynamic_cast<vst::AudioEffectX*>(effect)) x->beginEdit(index);
 }
 
 void AEffGUIEditor::endEdit(std::int32_t index) {
-  if (auto* x = dynamic_cast<AudioEffectX*>(effect)) x->endEdit(index);
+  if (auto* x = dynamic_cast<vst::AudioEffectX*>(effect)) x->endEdit(index);
 }
 
 bool AEffGUIEditor::snapshot(const char* pngPath) {
@@ -58,4 +58,4 @@ bool AEffGUIEditor::snapshot(const char* pngPath) {
   return ok;
 }
 
-}  // namespace vst
+}  // namespace kelvara

@@ -1,5 +1,0 @@
-#include "module.h"
-
-namespace vst {
-const Module* hInstance = nullptr;
-}
