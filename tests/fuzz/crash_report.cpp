@@ -1,4 +1,4 @@
-#include "crash_report.h"
+#include "tests/fuzz/crash_report.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#if (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)) && \
+    __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
 #define KELVARA_FUZZ_SANITIZED 1
 #endif

@@ -1,4 +1,4 @@
-#include "fuzz_settings.h"
+#include "tests/fuzz/fuzz_settings.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "guarded_buffer.h"
+#include "tests/fuzz/guarded_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "crash_report.h"
-#include "fuzz_settings.h"
-#include "host_fuzzer.h"
+#include "tests/fuzz/crash_report.h"
+#include "tests/fuzz/fuzz_settings.h"
+#include "tests/fuzz/host_fuzzer.h"
 
 namespace {
 

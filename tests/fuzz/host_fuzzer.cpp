@@ -1,4 +1,4 @@
-#include "host_fuzzer.h"
+#include "tests/fuzz/host_fuzzer.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,10 +12,10 @@
 #include <sstream>
 #include <vector>
 
-#include "crash_report.h"
-#include "guarded_buffer.h"
-#include "plugin_host.h"
-#include "vendor_requests.h"
+#include "tests/fuzz/crash_report.h"
+#include "tests/fuzz/guarded_buffer.h"
+#include "host/plugin_host.h"
+#include "shell/vendor_requests.h"
 
 namespace fuzz {
 namespace {
@@ -40,8 +40,8 @@ std::size_t textBound(VstInt32 opcode) {
     case vst::effGetProgramName:
     case vst::effGetProgramNameIndexed: return 24;
     case vst::effGetVendorString:
-    case vst::effGetProductString:
-    case vst::effGetEffectName: return 64;
+    case vst::effGetProductString: return 64;
+    case vst::effGetEffectName: return 32;  // the interface's size for effect names
     default: return 0;
   }
 }
@@ -64,6 +64,31 @@ constexpr std::size_t kRecordBytes = 256;
 // A host that sticks to its word: the rates at which output must stay finite
 // for finite input.
 bool saneRate(float rate) { return rate >= 8000.0f && rate <= 384000.0f; }
+
+std::string opcodeName(VstInt32 opcode) {
+  switch (opcode) {
+#define KELVARA_NAME(op) \
+  case vst::op: return #op;
+    KELVARA_NAME(effOpen) KELVARA_NAME(effClose) KELVARA_NAME(effSetProgram)
+    KELVARA_NAME(effGetProgram) KELVARA_NAME(effSetProgramName) KELVARA_NAME(effGetProgramName)
+    KELVARA_NAME(effGetParamLabel) KELVARA_NAME(effGetParamDisplay) KELVARA_NAME(effGetParamName)
+    KELVARA_NAME(effSetSampleRate) KELVARA_NAME(effSetBlockSize) KELVARA_NAME(effMainsChanged)
+    KELVARA_NAME(effEditGetRect) KELVARA_NAME(effEditOpen) KELVARA_NAME(effEditClose)
+    KELVARA_NAME(effEditIdle) KELVARA_NAME(effIdentify) KELVARA_NAME(effGetChunk)
+    KELVARA_NAME(effSetChunk) KELVARA_NAME(effProcessEvents) KELVARA_NAME(effCanBeAutomated)
+    KELVARA_NAME(effString2Parameter) KELVARA_NAME(effGetProgramNameIndexed)
+    KELVARA_NAME(effGetInputProperties) KELVARA_NAME(effGetOutputProperties)
+    KELVARA_NAME(effGetPlugCategory) KELVARA_NAME(effSetSpeakerArrangement)
+    KELVARA_NAME(effSetBypass) KELVARA_NAME(effGetEffectName) KELVARA_NAME(effGetVendorString)
+    KELVARA_NAME(effGetProductString) KELVARA_NAME(effGetVendorVersion)
+    KELVARA_NAME(effVendorSpecific) KELVARA_NAME(effCanDo) KELVARA_NAME(effGetTailSize)
+    KELVARA_NAME(effGetParameterProperties) KELVARA_NAME(effGetVstVersion)
+    KELVARA_NAME(effEditKeyDown) KELVARA_NAME(effEditKeyUp) KELVARA_NAME(effSetEditKnobMode)
+    KELVARA_NAME(effStartProcess) KELVARA_NAME(effStopProcess) KELVARA_NAME(effSetProcessPrecision)
+#undef KELVARA_NAME
+    default: return "opcode " + std::to_string(opcode);
+  }
+}
 
 std::string show(double v) {
   char text[40];
@@ -216,7 +241,7 @@ class HostFuzzer {
     if (!text.empty()) buffer.holdString(text);
 
     std::ostringstream what;
-    what << "dispatch opcode " << opcode << " index " << index << " value "
+    what << opcodeName(opcode) << " index " << index << " value "
          << static_cast<long long>(value) << " opt " << show(opt) << " ptr ";
     if (withBuffer) {
       what << bound << "-byte buffer";
@@ -238,7 +263,7 @@ class HostFuzzer {
         chance(0.8) ? static_cast<VstInt32>(uniform(0, kLastParameter)) : awkwardIndex();
     const VstIntPtr value = opcode == vst::effGetProgramNameIndexed ? awkwardValue() : 0;
     GuardedBuffer buffer(textBound(opcode), 0xA5);
-    begin("text request opcode " + std::to_string(opcode) + " index " + std::to_string(index) +
+    begin(opcodeName(opcode) + " index " + std::to_string(index) +
           " value " + std::to_string(value) + " into " + std::to_string(buffer.bound()) +
           " bytes");
     plugin_.dispatch(opcode, index, value, buffer.data());
@@ -412,7 +437,8 @@ class HostFuzzer {
   std::string processBlock() {
     const VstInt32 frames = frameCount();
     const auto layout = static_cast<Layout>(uniform(0, 3));
-    const bool accumulating = chance(0.1);
+    vst::AEffect* effect = plugin_.effect();
+    const bool accumulating = chance(0.1) && effect->process != nullptr;
     const Signal kinds[2] = {signal(), signal()};
     const auto n = static_cast<std::size_t>(frames);
     // Exact sizes: a plug-in that strays past the block meets the sanitizer.
@@ -439,7 +465,6 @@ class HostFuzzer {
     }
     begin(what.str());
 
-    vst::AEffect* effect = plugin_.effect();
     if (accumulating) {
       effect->process(effect, inputs, outputs, frames);
     } else {
