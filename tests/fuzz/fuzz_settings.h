@@ -12,8 +12,8 @@ namespace fuzz {
 
 struct FuzzSettings {
   std::uint64_t seedBase = 1;
-  std::uint64_t seeds = 6;
-  int steps = 120;
+  std::uint64_t seeds = 16;
+  int steps = 150;
   bool trace = false;
 
   // The defaults, overridden by whichever variables are set; throws
