@@ -1,8 +1,8 @@
 #include "editor/aeff_gui_editor.h"
 
-#include "vst/audio_effect_x.h"
 #include "gui/cframe.h"
 #include "gui/knob_mode.h"
+#include "vst/audio_effect_x.h"
 
 namespace kelvara {
 

@@ -96,8 +96,8 @@ bool sdeditor::open(void* parentWindow) {
                                    layout::kKeyFrameHeight, strip(place.image), CPoint(0, 0));
       c->setValue(0.0f);
     } else {
-      c = new VSTGUI::CMovieButton(toRect(place.rect), this, place.index,
-                                   layout::kKeyFrameHeight, strip(place.image), CPoint(0, 0));
+      c = new VSTGUI::CMovieButton(toRect(place.rect), this, place.index, layout::kKeyFrameHeight,
+                                   strip(place.image), CPoint(0, 0));
       c->setValue(effect->getParameter(place.index));
     }
     c->setTransparency(false);

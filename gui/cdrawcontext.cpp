@@ -86,8 +86,8 @@ void CDrawContext::drawCentredString(const char* text, const CRect& area, CFont 
   cairo_font_extents(cr, &fontExtents);
   // Whole-pixel positions keep the glyphs as sharp as the font allows.
   const double x = std::round(area.left + (area.width() - textExtents.x_advance) / 2.0);
-  const double baseline = std::round(
-      area.top + (area.height() + fontExtents.ascent - fontExtents.descent) / 2.0);
+  const double baseline =
+      std::round(area.top + (area.height() + fontExtents.ascent - fontExtents.descent) / 2.0);
   setColour(cr, colour);
   cairo_move_to(cr, x, baseline);
   cairo_show_text(cr, shown);

@@ -6,7 +6,8 @@ namespace VSTGUI {
 
 CMovieButton::CMovieButton(const CRect& size, CControlListener* listener, std::int32_t tag,
                            int heightOfOneImage, CBitmap* background, const CPoint& offset)
-    : CControl(size, listener, tag, background), heightOfOneImage(heightOfOneImage),
+    : CControl(size, listener, tag, background),
+      heightOfOneImage(heightOfOneImage),
       offset(offset) {}
 
 void CMovieButton::draw(CDrawContext* context) {

@@ -151,12 +151,12 @@ PixelImage decodeBmp(const std::uint8_t* data, std::size_t size) {
   }
   const bool bottomUp = height > 0;
   const std::int64_t rows = bottomUp ? height : -static_cast<std::int64_t>(height);
-  if (width <= 0 || rows <= 0 || width > static_cast<std::int32_t>(kMaxSide) ||
-      rows > kMaxSide) {
+  if (width <= 0 || rows <= 0 || width > static_cast<std::int32_t>(kMaxSide) || rows > kMaxSide) {
     return image;
   }
   if (pixelStart == 0) {
-    pixelStart = headerStart + headerSize + (compression == kBitFields && headerSize == 40 ? 12 : 0);
+    pixelStart =
+        headerStart + headerSize + (compression == kBitFields && headerSize == 40 ? 12 : 0);
   }
   const std::size_t stride = ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
   if (pixelStart > size || (size - pixelStart) / stride < static_cast<std::size_t>(rows)) {

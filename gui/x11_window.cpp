@@ -85,8 +85,8 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, in
   Window window = 0;
   if (XGetWindowAttributes(display, parent, &parentAttributes) != 0 && !trap.failed()) {
     XSetWindowAttributes attributes{};
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            StructureNotifyMask;
     attributes.background_pixmap = None;  // we paint every pixel; no flash of a fill colour
     window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
@@ -96,8 +96,7 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, int width, in
 
   XMapWindow(display, window);
   XFlush(display);
-  return std::unique_ptr<X11Window>(
-      new X11Window(std::move(connection), window, width, height));
+  return std::unique_ptr<X11Window>(new X11Window(std::move(connection), window, width, height));
 }
 
 X11Window::X11Window(std::unique_ptr<Connection> connectionIn, unsigned long windowIn, int width,
@@ -142,9 +141,7 @@ bool X11Window::processEvents(CFrame& target) {
     XEvent event;
     XNextEvent(display, &event);
     switch (event.type) {
-      case Expose:
-        exposed = true;
-        break;
+      case Expose: exposed = true; break;
       case DestroyNotify:
         if (event.xdestroywindow.window == window) destroyed = true;
         break;
@@ -170,8 +167,7 @@ bool X11Window::processEvents(CFrame& target) {
         target.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
                             modifiers(event.xmotion.state));
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (trap.failed()) destroyed = true;  // our window is gone: stop drawing into it
@@ -184,12 +180,12 @@ void X11Window::present(cairo_surface_t* image, const CRect& area) {
   ErrorTrap trap(display);
   cairo_surface_flush(image);
   if (directPixels) {
-    XImage* picture = XCreateImage(
-        display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap, 0,
-        reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
-        static_cast<unsigned>(cairo_image_surface_get_width(image)),
-        static_cast<unsigned>(cairo_image_surface_get_height(image)), 32,
-        cairo_image_surface_get_stride(image));
+    XImage* picture =
+        XCreateImage(display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap,
+                     0, reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+                     static_cast<unsigned>(cairo_image_surface_get_width(image)),
+                     static_cast<unsigned>(cairo_image_surface_get_height(image)), 32,
+                     cairo_image_surface_get_stride(image));
     if (picture == nullptr) return;
     XPutImage(display, window, static_cast<GC>(gc), picture, area.left, area.top, area.left,
               area.top, static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));

@@ -61,9 +61,8 @@ Plugin::~Plugin() {
   if (module_ != nullptr && unloadModule_) dlclose(module_);
 }
 
-vst::VstIntPtr Plugin::hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,
-                                    vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
-                                    float opt) {
+vst::VstIntPtr Plugin::hostCallback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,
+                                    vst::VstIntPtr value, void* ptr, float opt) {
   Plugin* self = effect != nullptr && effect->user != nullptr ? static_cast<Plugin*>(effect->user)
                                                               : pluginBeingLoaded;
   if (self == nullptr) return opcode == vst::audioMasterVersion ? vst::kVstVersion : 0;

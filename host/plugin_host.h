@@ -24,7 +24,7 @@ class LoadError : public std::runtime_error {
 struct HostEvent {
   vst::VstInt32 opcode;  // audioMasterAutomate, audioMasterBeginEdit or audioMasterEndEdit
   vst::VstInt32 index;
-  float value;           // the automated value; 0 for begin and end
+  float value;  // the automated value; 0 for begin and end
   bool operator==(const HostEvent&) const = default;
 };
 
@@ -91,8 +91,8 @@ class Plugin {
   static vst::VstIntPtr hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,
                                      vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
                                      float opt);
-  vst::VstIntPtr answer(vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value,
-                        void* ptr, float opt);
+  vst::VstIntPtr answer(vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
+                        float opt);
   std::string text(vst::VstInt32 opcode, vst::VstInt32 index);
 
   void* module_ = nullptr;

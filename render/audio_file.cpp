@@ -24,10 +24,10 @@ struct ExtensionFormat {
 // missing or poorly supported by other programs (FLAC has no float; float AIFF
 // needs the AIFC variant).
 constexpr ExtensionFormat kOutputFormats[] = {
-    {"wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},    {"w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT},
-    {"rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT},  {"caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT},
-    {"au", SF_FORMAT_AU | SF_FORMAT_FLOAT},      {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-    {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},  {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+    {"wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},   {"w64", SF_FORMAT_W64 | SF_FORMAT_FLOAT},
+    {"rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT}, {"caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT},
+    {"au", SF_FORMAT_AU | SF_FORMAT_FLOAT},     {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+    {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24}, {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
     {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
 };
 
@@ -172,17 +172,15 @@ sf_count_t AudioReader::read(float* interleaved, sf_count_t count) {
   return done;
 }
 
-AudioWriter::AudioWriter(int fd, const std::string& path, int format, int channels,
-                         int sampleRate)
+AudioWriter::AudioWriter(int fd, const std::string& path, int format, int channels, int sampleRate)
     : path_(path) {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = channels;
   info.format = format;
   if (!sf_format_check(&info)) {
-    throw Failure("unsupported format for output '" + path + "' at " +
-                  std::to_string(sampleRate) + " Hz with " + std::to_string(channels) +
-                  " channels");
+    throw Failure("unsupported format for output '" + path + "' at " + std::to_string(sampleRate) +
+                  " Hz with " + std::to_string(channels) + " channels");
   }
   file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
   if (file_ == nullptr) {

@@ -15,13 +15,13 @@ namespace {
 struct Pluck {
   double start;  // seconds
   int midiNote;
-  double pan;    // 0 left .. 1 right
+  double pan;  // 0 left .. 1 right
 };
 
 // E minor: an arpeggio over the six strings, then the chord strummed.
 constexpr Pluck kPlucks[] = {
-    {0.00, 40, 0.35}, {0.20, 47, 0.45}, {0.40, 52, 0.55}, {0.60, 55, 0.65},
-    {0.80, 59, 0.55}, {1.00, 64, 0.45}, {1.45, 40, 0.30}, {1.462, 47, 0.40},
+    {0.00, 40, 0.35},  {0.20, 47, 0.45},  {0.40, 52, 0.55},  {0.60, 55, 0.65},
+    {0.80, 59, 0.55},  {1.00, 64, 0.45},  {1.45, 40, 0.30},  {1.462, 47, 0.40},
     {1.474, 52, 0.50}, {1.486, 55, 0.60}, {1.498, 59, 0.70}, {1.510, 64, 0.80},
 };
 
@@ -91,8 +91,8 @@ std::vector<float> demoSignal(int sampleRate) {
 void writeDemoFile(const std::string& path) {
   const auto format = outputFormatFor(path);
   if (!format) {
-    throw Failure("unsupported output format for '" + path + "' (known: " +
-                  knownOutputExtensions() + ")");
+    throw Failure("unsupported output format for '" + path +
+                  "' (known: " + knownOutputExtensions() + ")");
   }
   const std::vector<float> signal = demoSignal(kDemoSampleRate);
   PendingOutput pending(path);

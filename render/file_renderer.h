@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/audio_file.h"
 #include "host/plugin_host.h"
+#include "render/audio_file.h"
 #include "render/progress_bar.h"
 
 namespace render {

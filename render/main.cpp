@@ -2,11 +2,12 @@
 // audio files.
 #include <iostream>
 
+#include "host/plugin_host.h"
 #include "render/demo_signal.h"
 #include "render/failure.h"
 #include "render/info.h"
+#include "render/measure_command.h"
 #include "render/options.h"
-#include "host/plugin_host.h"
 #include "render/render_command.h"
 #include "render/signal_cleanup.h"
 #include "render/snapshot_command.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
       case render::Command::MakeDemo: render::writeDemoFile(options.output); break;
       case render::Command::Render: render::runRender(options); break;
       case render::Command::Snapshot: render::runSnapshot(options); break;
+      case render::Command::Measure: render::runMeasure(options); break;
     }
   } catch (const render::Failure& e) {
     std::cerr << "kelvara-render: " << e.what() << "\n";

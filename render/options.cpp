@@ -13,19 +13,34 @@ namespace {
 
 bool takesValue(const std::string& option) {
   return option == "--set" || option == "--block" || option == "--plugin" ||
-         option == "--make-demo" || option == "--snapshot";
+         option == "--make-demo" || option == "--snapshot" || option == "--rate" ||
+         option == "--plot";
 }
 
-int parseBlockSize(const std::string& text) {
+// A whole number from text, or nothing when text is not exactly one.
+bool parseWhole(const std::string& text, long& n) {
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
-  const long n = std::strtol(begin, &end, 10);
-  const bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
-                     *end == '\0' && errno == 0;
-  if (!whole || n < 1 || n > kMaxBlockSize) {
+  n = std::strtol(begin, &end, 10);
+  return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && *end == '\0' &&
+         errno == 0;
+}
+
+int parseBlockSize(const std::string& text) {
+  long n = 0;
+  if (!parseWhole(text, n) || n < 1 || n > kMaxBlockSize) {
     throw Failure("--block wants a whole number of frames from 1 to " +
                   std::to_string(kMaxBlockSize) + ", got '" + text + "'");
+  }
+  return static_cast<int>(n);
+}
+
+int parseRate(const std::string& text) {
+  long n = 0;
+  if (!parseWhole(text, n) || n < kMinMeasureRate || n > kMaxMeasureRate) {
+    throw Failure("--rate wants a sample rate in Hz from " + std::to_string(kMinMeasureRate) +
+                  " to " + std::to_string(kMaxMeasureRate) + ", got '" + text + "'");
   }
   return static_cast<int>(n);
 }
@@ -63,6 +78,7 @@ Options parseOptions(int argc, const char* const* argv) {
   Options options;
   std::vector<std::string> files;
   bool onlyFiles = false;
+  std::string measureOnly;  // the first option that means nothing without --measure
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -94,6 +110,15 @@ Options parseOptions(int argc, const char* const* argv) {
       options.blockSize = parseBlockSize(value);
     } else if (arg == "--plugin") {
       options.pluginPath = value;
+    } else if (arg == "--measure") {
+      options.command = Command::Measure;
+    } else if (arg == "--rate") {
+      options.rate = parseRate(value);
+      if (measureOnly.empty()) measureOnly = arg;
+    } else if (arg == "--plot") {
+      if (value.empty()) throw Failure("--plot needs a file name");
+      options.plotPath = value;
+      if (measureOnly.empty()) measureOnly = arg;
     } else if (arg == "--realtime") {
       options.realtime = true;
     } else if (arg == "--info") {
@@ -111,6 +136,10 @@ Options parseOptions(int argc, const char* const* argv) {
     }
   }
 
+  if (!measureOnly.empty() && options.command != Command::Measure &&
+      options.command != Command::Help) {
+    throw Failure(measureOnly + " is only for --measure");
+  }
   switch (options.command) {
     case Command::Render:
       if (files.size() != 2) {
@@ -123,10 +152,12 @@ Options parseOptions(int argc, const char* const* argv) {
     case Command::Info:
     case Command::MakeDemo:
     case Command::Snapshot:
+    case Command::Measure:
       if (!files.empty()) throw Failure("unexpected file argument '" + files[0] + "'");
       break;
     case Command::Help: break;
   }
+
   if (options.pluginPath.empty()) options.pluginPath = defaultPluginPath();
   return options;
 }
@@ -136,6 +167,8 @@ void printUsage(std::ostream& out) {
          "       kelvara-render --info [--plugin PATH]\n"
          "       kelvara-render --make-demo OUT\n"
          "       kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
+         "       kelvara-render --measure [--plugin PATH] [--set NAME=VALUE ...] [--rate HZ]\n"
+         "                      [--realtime] [--plot PLOT.png]\n"
          "\n"
          "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
@@ -150,6 +183,12 @@ void printUsage(std::ostream& out) {
          "  --make-demo OUT   write a 3 s stereo demo signal (plucked notes) to OUT\n"
          "  --snapshot PNG    draw the plug-in's editor window, as a live host shows it\n"
          "                    with the --set values, into the PNG file\n"
+         "  --measure         measure the plug-in with generated signals and print the\n"
+         "                    frequency response at -40 dBFS, the transfer curve, the\n"
+         "                    harmonics of a 1 kHz sine and the aliasing of 5 and 9 kHz\n"
+         "                    sines at -6 dBFS; works for any VST 2.4 plug-in (--plugin)\n"
+         "  --rate HZ         the sample rate to measure at (default 48000)\n"
+         "  --plot PLOT.png   with --measure, also draw the four measurements into a PNG\n"
          "  -h, --help        show this text\n"
          "\n"
          "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"

@@ -7,7 +7,7 @@
 
 namespace render {
 
-enum class Command { Render, Info, MakeDemo, Snapshot, Help };
+enum class Command { Render, Info, MakeDemo, Snapshot, Measure, Help };
 
 // One --set NAME=VALUE; the name is matched against the plug-in's names later.
 struct ParameterSetting {
@@ -17,6 +17,9 @@ struct ParameterSetting {
 
 inline constexpr int kDefaultBlockSize = 512;
 inline constexpr int kMaxBlockSize = 65536;
+inline constexpr int kDefaultMeasureRate = 48000;
+inline constexpr int kMinMeasureRate = 22050;
+inline constexpr int kMaxMeasureRate = 768000;
 
 struct Options {
   Command command = Command::Render;
@@ -26,6 +29,8 @@ struct Options {
   std::vector<ParameterSetting> settings;
   int blockSize = kDefaultBlockSize;
   bool realtime = false;
+  int rate = kDefaultMeasureRate;  // --measure only
+  std::string plotPath;            // --measure only; empty: no plot
 };
 
 // Parses argv[1..]; throws Failure with a one-line reason on bad usage.

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "host/plugin_host.h"
 #include "render/file_renderer.h"
 #include "render/options.h"
-#include "host/plugin_host.h"
 
 namespace render {
 

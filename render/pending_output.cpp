@@ -72,8 +72,8 @@ PendingOutput::PendingOutput(const std::string& path) : path_(path), target_(fol
     // With the effective ids, as open() checks them: root may replace a
     // read-only file, as its shell may write one.
     if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) failWrite(path, errno);
-    replaced_ = Replaced{static_cast<mode_t>(existing.st_mode & 0777), existing.st_uid,
-                         existing.st_gid};
+    replaced_ =
+        Replaced{static_cast<mode_t>(existing.st_mode & 0777), existing.st_uid, existing.st_gid};
   }
 
   std::string pattern = target_ + ".tmp-XXXXXX";

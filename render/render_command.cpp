@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "host/plugin_host.h"
 #include "render/audio_file.h"
 #include "render/failure.h"
 #include "render/file_renderer.h"
 #include "render/parameter_settings.h"
 #include "render/pending_output.h"
-#include "host/plugin_host.h"
 #include "render/progress_bar.h"
 
 namespace render {
@@ -60,8 +60,8 @@ std::string summary(const RenderResult& result, int sampleRate, double wallSecon
 void runRender(const Options& options) {
   const std::optional<int> format = outputFormatFor(options.output);
   if (!format) {
-    throw Failure("unsupported output format for '" + options.output + "' (known: " +
-                  knownOutputExtensions() + ")");
+    throw Failure("unsupported output format for '" + options.output +
+                  "' (known: " + knownOutputExtensions() + ")");
   }
   AudioReader in(options.input);
   if (in.channels() < 1 || in.channels() > 2) {

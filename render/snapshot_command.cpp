@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "host/plugin_host.h"
 #include "render/failure.h"
 #include "render/parameter_settings.h"
 #include "render/pending_output.h"
-#include "host/plugin_host.h"
 #include "shell/vendor_requests.h"
 
 namespace render {

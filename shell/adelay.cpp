@@ -171,9 +171,10 @@ void ADelay::applyProgram(vst::VstInt32 index) {
   // the editor and any observer have always seen the calls arrive in, and is
   // kept for them.
   static constexpr ParameterIndex kApplyOrder[] = {
-      kCutoff, kResonance, kBias,      kDrive,      kVolume,    kPhaseFlip, kMono,
-      kBoost,  kLpOn,      kHpOn,      kHpFreq,     kPeakOn,    kPeakFreq,  kPeakGain,
-      kShelfOn, kShelfFreq, kShelfGain, kNoise,     kQuality,   kFullQualityOnRender,
+      kCutoff,     kResonance, kBias,     kDrive,    kVolume,
+      kPhaseFlip,  kMono,      kBoost,    kLpOn,     kHpOn,
+      kHpFreq,     kPeakOn,    kPeakFreq, kPeakGain, kShelfOn,
+      kShelfFreq,  kShelfGain, kNoise,    kQuality,  kFullQualityOnRender,
       kAnalogDrift};
   for (ParameterIndex i : kApplyOrder) setParameter(i, program.*kFields[i].stored);
 }

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "vst/audio_effect_x.h"
 #include "dsp/filters/biquad.h"
 #include "dsp/filters/dc_blocker.h"
 #include "dsp/filters/low_pass4.h"
-#include "shell/parameter_index.h"
-#include "shell/program_record.h"
-#include "vst/relaxed.h"
 #include "dsp/sources/generator_state.h"
 #include "dsp/sources/hiss_smoother.h"
 #include "dsp/sources/noise_source.h"
 #include "dsp/valve/valve_stage.h"
+#include "shell/parameter_index.h"
+#include "shell/program_record.h"
+#include "vst/audio_effect_x.h"
+#include "vst/relaxed.h"
 
 namespace kelvara {
 

@@ -1,7 +1,8 @@
 // The build with an editor: sdeditor over the images compiled into the library.
+#include "shell/editor_factory.h"
+
 #include "editor/sdeditor.h"
 #include "gui/resource_table.h"
-#include "shell/editor_factory.h"
 
 extern const VSTGUI::ResourceTable kelvaraResources;
 

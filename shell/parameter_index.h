@@ -32,15 +32,6 @@ enum ParameterIndex : std::int32_t {
   kNumParams = 23,
 };
 
-// Host-facing name of each index; empty for the indicator lane.
-inline constexpr const char* kParameterNames[kNumParams] = {
-    "Cutoff",     "Resonance",  "Drive",     "Bias",      "Volume",
-    "Mono",       "Bypass",     "Phase Flip", "Boost",    "LP On",
-    "",           "HP On",      "HP Freq",   "Peak On",   "Peak Freq",
-    "Peak Gain",  "Shelf On",   "Shelf Freq", "Shelf Gain", "Noise",
-    "Quality",    "Full Quality on Render",   "Analog Drift",
-};
-
 // True for an index that holds a value (0 to 22 without the indicator lane).
 constexpr bool holdsValue(std::int32_t index) {
   return static_cast<std::uint32_t>(index) < kNumParams && index != kClipIndicator;

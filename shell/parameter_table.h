@@ -13,27 +13,27 @@ namespace kelvara {
 
 // What the host's display text shows.
 enum class DisplayRule : std::uint8_t {
-  value,        // the normalised value, six truncated decimals, 8 characters
-  onUnlessZero, // "On" or "Off": on at anything but exactly 0 (Bypass)
-  onAtOne,      // "On" or "Off": on only at exactly 1 (Phase Flip)
-  empty,        // the indicator lane
+  value,         // the normalised value, six truncated decimals, 8 characters
+  onUnlessZero,  // "On" or "Off": on at anything but exactly 0 (Bypass)
+  onAtOne,       // "On" or "Off": on only at exactly 1 (Phase Flip)
+  empty,         // the indicator lane
 };
 
 // The value in units that the editor's read-outs show (kHz, Hz, dB); the
 // formulas are in derived_values.h.
 enum class Units : std::uint8_t {
   none,
-  cutoffKilohertz,      // the stored "Cutoff" in kHz
-  driveDecibels,        // the drive gain in dB, from "Drive" and "Boost"
-  volumeDecibels,       // the output gain in dB
-  hpFreqHertz,          // the high-pass corner, whatever "HP On" holds
-  peakFreqKilohertz,    // the stored peak centre in kHz
-  peakGainDecibels,     // the stored peak gain
-  shelfFreqKilohertz,   // the stored shelf corner in kHz
-  shelfGainDecibels,    // the stored shelf gain
-  noiseDecibels,        // the hiss level in dB
-  oversampledKilohertz, // the stored oversampled rate in kHz
-  driftDecibels,        // the drift depth in dB
+  cutoffKilohertz,       // the stored "Cutoff" in kHz
+  driveDecibels,         // the drive gain in dB, from "Drive" and "Boost"
+  volumeDecibels,        // the output gain in dB
+  hpFreqHertz,           // the high-pass corner, whatever "HP On" holds
+  peakFreqKilohertz,     // the stored peak centre in kHz
+  peakGainDecibels,      // the stored peak gain
+  shelfFreqKilohertz,    // the stored shelf corner in kHz
+  shelfGainDecibels,     // the stored shelf gain
+  noiseDecibels,         // the hiss level in dB
+  oversampledKilohertz,  // the stored oversampled rate in kHz
+  driftDecibels,         // the drift depth in dB
 };
 
 // What the editor shows a parameter with.
@@ -61,16 +61,16 @@ struct ParameterRow {
 
 // Labels are empty for every index: the editor's read-outs carry the units.
 inline constexpr std::array<ParameterRow, kNumParams> kParameters{{
-    {kCutoff, "Cutoff", 1.0f, true, DisplayRule::value, Units::cutoffKilohertz,
-     Control::smallKnob, Readout::units, kCutoff},
+    {kCutoff, "Cutoff", 1.0f, true, DisplayRule::value, Units::cutoffKilohertz, Control::smallKnob,
+     Readout::units, kCutoff},
     {kResonance, "Resonance", 0.0f, true, DisplayRule::value, Units::none, Control::smallKnob,
      Readout::valueTimes8, kResonance},
     {kDrive, "Drive", 0.2f, true, DisplayRule::value, Units::driveDecibels, Control::largeKnob,
      Readout::units, kDrive},
     {kBias, "Bias", 0.5f, true, DisplayRule::value, Units::none, Control::largeKnob,
      Readout::valueTimes10, kBias},
-    {kVolume, "Volume", 0.5f, true, DisplayRule::value, Units::volumeDecibels,
-     Control::largeKnob, Readout::units, kVolume},
+    {kVolume, "Volume", 0.5f, true, DisplayRule::value, Units::volumeDecibels, Control::largeKnob,
+     Readout::units, kVolume},
     {kMono, "Mono", 0.0f, true, DisplayRule::value, Units::none, Control::key, Readout::none,
      kMono},
     {kBypass, "Bypass", 0.0f, false, DisplayRule::onUnlessZero, Units::none, Control::key,
@@ -82,20 +82,20 @@ inline constexpr std::array<ParameterRow, kNumParams> kParameters{{
      kDrive},
     {kLpOn, "LP On", 0.0f, true, DisplayRule::value, Units::none, Control::key, Readout::none,
      kLpOn},
-    {kClipIndicator, "", 0.0f, false, DisplayRule::empty, Units::none, Control::lamp,
-     Readout::none, kClipIndicator},
+    {kClipIndicator, "", 0.0f, false, DisplayRule::empty, Units::none, Control::lamp, Readout::none,
+     kClipIndicator},
     {kHpOn, "HP On", 0.0f, true, DisplayRule::value, Units::none, Control::key, Readout::none,
      kHpOn},
     {kHpFreq, "HP Freq", 0.0f, true, DisplayRule::value, Units::hpFreqHertz, Control::smallKnob,
      Readout::units, kHpFreq},
-    {kPeakOn, "Peak On", 0.0f, true, DisplayRule::value, Units::none, Control::key,
-     Readout::none, kPeakOn},
+    {kPeakOn, "Peak On", 0.0f, true, DisplayRule::value, Units::none, Control::key, Readout::none,
+     kPeakOn},
     {kPeakFreq, "Peak Freq", 0.4f, true, DisplayRule::value, Units::peakFreqKilohertz,
      Control::smallKnob, Readout::units, kPeakFreq},
     {kPeakGain, "Peak Gain", 0.5f, true, DisplayRule::value, Units::peakGainDecibels,
      Control::smallKnob, Readout::units, kPeakGain},
-    {kShelfOn, "Shelf On", 0.0f, true, DisplayRule::value, Units::none, Control::key,
-     Readout::none, kShelfOn},
+    {kShelfOn, "Shelf On", 0.0f, true, DisplayRule::value, Units::none, Control::key, Readout::none,
+     kShelfOn},
     {kShelfFreq, "Shelf Freq", 0.5f, true, DisplayRule::value, Units::shelfFreqKilohertz,
      Control::smallKnob, Readout::units, kShelfFreq},
     {kShelfGain, "Shelf Gain", 0.5f, true, DisplayRule::value, Units::shelfGainDecibels,

@@ -82,7 +82,8 @@ void writeSource(std::ostream& out, const std::vector<Entry>& entries) {
           << ", sizeof resource" << e.id << "_" << e.type << "},\n";
     }
     out << "};\n}  // namespace\n\n"
-           "const VSTGUI::ResourceTable kelvaraResources{resources, sizeof resources / sizeof resources[0]};\n";
+           "const VSTGUI::ResourceTable kelvaraResources{resources, sizeof resources / sizeof "
+           "resources[0]};\n";
   } else {
     out << "}  // namespace\n\nconst VSTGUI::ResourceTable kelvaraResources{nullptr, 0};\n";
   }

@@ -100,18 +100,13 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
                                   float opt) {
   char* text = static_cast<char*>(ptr);
   switch (opcode) {
-    case effOpen:
-      open();
-      return 0;
+    case effOpen: open(); return 0;
     case effClose:
       close();
       delete this;
       return 1;
-    case effSetProgram:
-      setProgram(static_cast<VstInt32>(value));
-      return 0;
-    case effGetProgram:
-      return getProgram();
+    case effSetProgram: setProgram(static_cast<VstInt32>(value)); return 0;
+    case effGetProgram: return getProgram();
     case effSetProgramName:
       if (text) setProgramName(text);
       return 0;
@@ -134,12 +129,8 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
       answer.deliver(text, opcode == effGetParamName ? kParamNameBytes : kParamTextBytes);
       return 0;
     }
-    case effSetSampleRate:
-      setSampleRate(opt);
-      return 0;
-    case effSetBlockSize:
-      setBlockSize(static_cast<VstInt32>(value));
-      return 0;
+    case effSetSampleRate: setSampleRate(opt); return 0;
+    case effSetBlockSize: setBlockSize(static_cast<VstInt32>(value)); return 0;
     case effMainsChanged:
       if (value == 0) {
         suspend();
@@ -159,14 +150,10 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     case effEditIdle:
       if (editor) editor->idle();
       return 0;
-    case effIdentify:
-      return fourCharCode('N', 'v', 'E', 'f');
-    case effGetChunk:
-      return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
-    case effSetChunk:
-      return ptr ? setChunk(ptr, static_cast<VstInt32>(value), index != 0) : 0;
-    default:
-      return 0;
+    case effIdentify: return fourCharCode('N', 'v', 'E', 'f');
+    case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
+    case effSetChunk: return ptr ? setChunk(ptr, static_cast<VstInt32>(value), index != 0) : 0;
+    default: return 0;
   }
 }
 

@@ -94,8 +94,8 @@ class AudioEffect {
   float getSampleRate() const { return sampleRate; }
   VstInt32 getBlockSize() const { return blockSize; }
   VstInt32 getMasterVersion();
-  VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                     void* ptr = nullptr, float opt = 0.0f);
+  VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
 
   // Writes value with six truncated decimals, cut to maxLen characters.
   static void float2string(float value, char* text, std::size_t maxLen);

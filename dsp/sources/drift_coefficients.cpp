@@ -4,6 +4,9 @@ namespace kelvara {
 
 namespace {
 
+// Each line holds a section's gain and middle coefficient, then its two
+// feedback coefficients.
+// clang-format off
 constexpr DriftCoefficients kDesignedFor48k{
     0.0005097386697755995, -1.9999990351302714,  // section 1 gain, mid
     0.018519943505510266,  -1.9999998688606206,  // section 2
@@ -39,6 +42,8 @@ constexpr DriftCoefficients kDesignedFor384k{
     -1.9999972463670739,   0.9999972464050227,
     -1.9999990151702824,   0.9999990152366313,
 };
+
+// clang-format on
 
 }  // namespace
 

@@ -91,8 +91,7 @@ template <std::int32_t K>
   const double* b = numerator;
   // At sub-step K the inputs x[n] down to x[n-K+1] are known zeros.
   if constexpr (K == 1) {
-    return finish(b[0] * x(7) + b[1] * (x(6) + x(1)) + b[2] * (x(5) + x(2)) +
-                  b[3] * (x(4) + x(3)));
+    return finish(b[0] * x(7) + b[1] * (x(6) + x(1)) + b[2] * (x(5) + x(2)) + b[3] * (x(4) + x(3)));
   } else if constexpr (K == 2) {
     return finish(b[0] * x(7) + b[1] * x(6) + b[2] * (x(5) + x(2)) + b[3] * (x(4) + x(3)));
   } else if constexpr (K == 3) {

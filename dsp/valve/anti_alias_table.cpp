@@ -8,6 +8,8 @@
 // through the elliptic degree equation; the odd order gives unity DC gain as
 // designed, so the sets are not rescaled. The sets for factors 2, 4, 20 and 32 are
 // the reference values, copied verbatim.
+// One coefficient set to a line, as the script writes them:
+// clang-format off
 #include "dsp/valve/anti_alias_table.h"
 
 namespace kelvara {

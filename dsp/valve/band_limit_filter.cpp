@@ -1,8 +1,8 @@
 #include "dsp/valve/band_limit_filter.h"
 
-#include "dsp/filters/runaway_history.h"
-
 #include <cmath>
+
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 namespace {

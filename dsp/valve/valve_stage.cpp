@@ -82,7 +82,8 @@ double ValveStage::processOversampled(double x) {
   // Sub-steps 1 to N-1, unrolled, each with its own zero-input step.
   [&]<std::int32_t... K>(std::integer_sequence<std::int32_t, K...>) {
     (static_cast<void>(down.process(curve(up.processZeroAt<K + 1>(), q, g, c))), ...);
-  }(std::make_integer_sequence<std::int32_t, N - 1>{});
+  }
+  (std::make_integer_sequence<std::int32_t, N - 1>{});
   return bandLimiter->process(kept);
 }
 
@@ -110,7 +111,8 @@ StereoSample ValveStage::processOversampledStereo(ValveStage& first, double xFir
   subB[0] = upB.process(scaled(xSecond));
   [&]<std::int32_t... K>(std::integer_sequence<std::int32_t, K...>) {
     ((subA[K + 1] = upA.processZeroAt<K + 1>(), subB[K + 1] = upB.processZeroAt<K + 1>()), ...);
-  }(std::make_integer_sequence<std::int32_t, N - 1>{});
+  }
+  (std::make_integer_sequence<std::int32_t, N - 1>{});
 
   for (std::int32_t k = 0; k < N; ++k) {
     subA[k] = curve(subA[k], qA, gA, cA);
@@ -141,9 +143,12 @@ constexpr Table stepTable(Make make, std::integer_sequence<std::int32_t, N...>) 
 ValveStage::Step ValveStage::stepFor(std::int32_t n) {
   static constexpr auto kSteps = stepTable<std::array<Step, 33>>(
       []<std::int32_t N>() -> Step {
-        if constexpr (N == 1) return &ValveStage::processAtHostRate;
-        else if constexpr (effectiveFactor(N) == N) return &ValveStage::processOversampled<N>;
-        else return nullptr;
+        if constexpr (N == 1)
+          return &ValveStage::processAtHostRate;
+        else if constexpr (effectiveFactor(N) == N)
+          return &ValveStage::processOversampled<N>;
+        else
+          return nullptr;
       },
       std::make_integer_sequence<std::int32_t, 33>{});
   return kSteps[static_cast<std::size_t>(n)];

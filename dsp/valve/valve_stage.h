@@ -62,8 +62,8 @@ class ValveStage {
   template <std::int32_t N>
   double processOversampled(double x);
   template <std::int32_t N>
-  static StereoSample processOversampledStereo(ValveStage& first, double xFirst,
-                                               ValveStage& second, double xSecond);
+  static StereoSample processOversampledStereo(ValveStage& first, double xFirst, ValveStage& second,
+                                               double xSecond);
   double processAtHostRate(double x);
 
   // One host sample at the effective factor, chosen by configure.

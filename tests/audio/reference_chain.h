@@ -13,8 +13,8 @@
 #include "dsp/sources/generator_state.h"
 #include "dsp/sources/hiss_smoother.h"
 #include "dsp/sources/noise_source.h"
-#include "tests/audio/stereo_block.h"
 #include "dsp/valve/valve_stage.h"
+#include "tests/audio/stereo_block.h"
 
 struct ReferenceChannel {
   kelvara::DcBlocker inputHighPass, dcBlocker;
@@ -28,11 +28,11 @@ struct ReferenceChannel {
 class ReferenceChain {
  public:
   // Normalised values by parameter index, starting from the defaults.
-  std::map<int, float> p = {{0, 1.0f},   {1, 0.0f},   {2, 0.2f},  {3, 0.5f},   {4, 0.5f},
-                            {5, 0.0f},   {6, 0.0f},   {7, 0.0f},  {8, 0.0f},   {9, 0.0f},
-                            {11, 0.0f},  {12, 0.0f},  {13, 0.0f}, {14, 0.4f},  {15, 0.5f},
-                            {16, 0.0f},  {17, 0.5f},  {18, 0.5f}, {19, 0.12f}, {20, 0.16f},
-                            {21, 1.0f},  {22, 0.155f}};
+  std::map<int, float> p = {{0, 1.0f},  {1, 0.0f},   {2, 0.2f},  {3, 0.5f},   {4, 0.5f},
+                            {5, 0.0f},  {6, 0.0f},   {7, 0.0f},  {8, 0.0f},   {9, 0.0f},
+                            {11, 0.0f}, {12, 0.0f},  {13, 0.0f}, {14, 0.4f},  {15, 0.5f},
+                            {16, 0.0f}, {17, 0.5f},  {18, 0.5f}, {19, 0.12f}, {20, 0.16f},
+                            {21, 1.0f}, {22, 0.155f}};
   double rate = 44100.0;
   int factor = 4;
 
@@ -65,7 +65,8 @@ class ReferenceChain {
     noiseGain = p[19] * p[19] / drive;
     driftGain = p[22] * p[22] * p[22];
     const float asymmetry = 30.0f * p[3] * p[3] + 2.0f;
-    const float hp = p[11] == 1.0f ? static_cast<float>(double{p[12]} * p[12] * p[12] * 999.0 + 1.0) : 1.0f;
+    const float hp =
+        p[11] == 1.0f ? static_cast<float>(double{p[12]} * p[12] * p[12] * 999.0 + 1.0) : 1.0f;
     const float peakHz = static_cast<float>(double{p[14]} * p[14] * p[14] * 4900.0 + 100.0);
     const float peakDb = static_cast<float>(p[15] * 30.0 - 15.0);
     const float shelfHz = static_cast<float>(p[17] * 9000.0 + 1000.0);

@@ -1,9 +1,9 @@
 // The plug-in's output, through the binary interface, against the chain
 // composed from the engine's parts: every stage, gain and switch in its place,
 // sample for sample.
-#include <gtest/gtest.h>
-
 #include "tests/audio/reference_chain.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,15 +43,25 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"NoNoiseNoDrift", {{19, 0.0f}, {22, 0.0f}}, 44100, 4, 512},
         ChainCase{"LoudNoiseAndDrift", {{19, 1.0f}, {22, 1.0f}}, 44100, 4, 333},
         ChainCase{"AllFiltersOn",
-                  {{11, 1.0f}, {12, 0.4f}, {13, 1.0f}, {15, 0.9f}, {16, 1.0f}, {18, 0.1f},
-                   {9, 1.0f}, {0, 0.3f}, {1, 1.0f}},
-                  44100, 4, 512},
+                  {{11, 1.0f},
+                   {12, 0.4f},
+                   {13, 1.0f},
+                   {15, 0.9f},
+                   {16, 1.0f},
+                   {18, 0.1f},
+                   {9, 1.0f},
+                   {0, 0.3f},
+                   {1, 1.0f}},
+                  44100,
+                  4,
+                  512},
         ChainCase{"SwitchesNotExactlyOn",
                   {{11, 0.5f}, {12, 0.4f}, {13, 0.99f}, {15, 0.9f}, {9, 0.5f}, {0, 0.2f}},
-                  44100, 4, 256},
-        ChainCase{"DriveBoostBiasVolume",
-                  {{2, 0.9f}, {8, 1.0f}, {3, 0.1f}, {4, 0.8f}},
-                  44100, 4, 512},
+                  44100,
+                  4,
+                  256},
+        ChainCase{
+            "DriveBoostBiasVolume", {{2, 0.9f}, {8, 1.0f}, {3, 0.1f}, {4, 0.8f}}, 44100, 4, 512},
         ChainCase{"QualityOne", {{20, 0.0f}}, 44100, 1, 100},
         ChainCase{"QualityTop", {{20, 1.0f}}, 48000, 20, 512},
         ChainCase{"MonoAndPhaseFlip", {{5, 1.0f}, {7, 1.0f}}, 44100, 4, 512},

@@ -25,7 +25,7 @@ TEST(Robustness, NonFiniteAndHugeInputSamplesActAsSilence) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const std::pair<std::size_t, float> burst[] = {
-      {100, nan},    {101, inf},     {102, -inf},   {900, nan},  {1500, 1e10f},
+      {100, nan},    {101, inf},     {102, -inf},   {900, nan},     {1500, 1e10f},
       {1501, 1e20f}, {1502, -1e20f}, {2600, 1e38f}, {2601, -3e38f}, {3000, 2e6f}};
   for (auto [i, v] : burst) {
     dirty.left[i] = v;
@@ -62,8 +62,8 @@ TEST(Robustness, OutOfRangeParametersNeverGiveNonFiniteOutput) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   for (vst::VstInt32 on : {9, 11, 13, 16}) plugin.setParameter(on, 1.0f);
   const float inf = std::numeric_limits<float>::infinity();
-  const float values[] = {-0.05f, -1.0f, 1.5f, 2.0f, 10.0f, 1e13f, -1e20f, 3e38f, inf, -inf,
-                          std::nanf("")};
+  const float values[] = {-0.05f, -1.0f, 1.5f, 2.0f, 10.0f,        1e13f,
+                          -1e20f, 3e38f, inf,  -inf, std::nanf("")};
   const StereoBuffer input = testSignal(1024, 0.9);
   for (vst::VstInt32 index = 0; index < 23; ++index) {
     if (index == 6) continue;  // bypass would hide the chain

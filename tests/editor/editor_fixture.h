@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/sdeditor.h"
 #include "shell/adelay.h"
 #include "tests/gui/image_fixtures.h"
-#include "editor/sdeditor.h"
 
 namespace editor_test {
 

@@ -17,8 +17,8 @@
 #include "gui/cmoviebitmap.h"
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
-#include "tests/editor/editor_fixture.h"
 #include "shell/parameter_index.h"
+#include "tests/editor/editor_fixture.h"
 
 using namespace kelvara;
 using editor_test::EditorTest;
@@ -180,9 +180,8 @@ TEST_F(EditorSync, WheelAndControlClickOnAKnob) {
   effect->setParameter(kQuality, 0.9f);
   RecordingHost::clear();
   frame().onMouseDown(VSTGUI::CPoint(670, 140), VSTGUI::kLButton | VSTGUI::kControl);
-  EXPECT_EQ(RecordingHost::calls(), (std::vector<HostCall>{begin(kQuality),
-                                                           automate(kQuality, 0.16f),
-                                                           end(kQuality)}));
+  EXPECT_EQ(RecordingHost::calls(),
+            (std::vector<HostCall>{begin(kQuality), automate(kQuality, 0.16f), end(kQuality)}));
   EXPECT_EQ(effect->getParameter(kNoise), noise);
   EXPECT_EQ(effect->getParameter(kQuality), 0.16f);
 }

@@ -3,12 +3,11 @@
 // reference counts across opens and closes, and hosts that misbehave.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 #include "gui/canimknob.h"
 #include "gui/cbitmap.h"
@@ -16,8 +15,8 @@
 #include "gui/cmoviebitmap.h"
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
-#include "tests/editor/editor_fixture.h"
 #include "shell/parameter_index.h"
+#include "tests/editor/editor_fixture.h"
 
 using namespace kelvara;
 using editor_test::EditorTest;
@@ -80,10 +79,14 @@ struct ButtonView {
 };
 
 const ButtonView kButtons[] = {
-    {kHpOn, 131, {40, 90, 80, 110}, 0},       {kPeakOn, 132, {90, 90, 130, 110}, 0},
-    {kShelfOn, 133, {140, 90, 180, 110}, 0},  {kLpOn, 134, {190, 90, 230, 110}, 0},
-    {kBoost, 135, {325, 55, 365, 75}, 0},     {kBypass, 137, {550, 50, 610, 70}, 0},
-    {kMono, 138, {615, 50, 675, 70}, 0},      {kPhaseFlip, 139, {680, 50, 740, 70}, 0},
+    {kHpOn, 131, {40, 90, 80, 110}, 0},
+    {kPeakOn, 132, {90, 90, 130, 110}, 0},
+    {kShelfOn, 133, {140, 90, 180, 110}, 0},
+    {kLpOn, 134, {190, 90, 230, 110}, 0},
+    {kBoost, 135, {325, 55, 365, 75}, 0},
+    {kBypass, 137, {550, 50, 610, 70}, 0},
+    {kMono, 138, {615, 50, 675, 70}, 0},
+    {kPhaseFlip, 139, {680, 50, 740, 70}, 0},
     {kFullQualityOnRender, 140, {700, 90, 740, 110}, 1},
 };
 

@@ -4,6 +4,7 @@
 // displays that misbehave.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,12 +14,10 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 #include <vector>
 
-#include "shell/parameter_index.h"
 #include "host/plugin_host.h"
+#include "shell/parameter_index.h"
 #include "shell/vendor_requests.h"
 #include "tests/editor/xvfb_server.h"
 
@@ -68,7 +67,8 @@ class ScopedEnv {
 
 std::vector<float> processSomething(host::Plugin& plugin) {
   std::vector<float> in(512), outL(512), outR(512);
-  for (std::size_t i = 0; i < in.size(); ++i) in[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+  for (std::size_t i = 0; i < in.size(); ++i)
+    in[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
   float* inputs[] = {in.data(), in.data()};
   float* outputs[] = {outL.data(), outR.data()};
   plugin.processReplacing(inputs, outputs, 512);
@@ -131,8 +131,8 @@ class EmbeddedEditor : public ::testing::Test {
     env = std::make_unique<ScopedEnv>("DISPLAY", server->display());
     display = XOpenDisplay(server->display().c_str());
     ASSERT_NE(display, nullptr);
-    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0,
-                                 0, 0);
+    parent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
     XMapWindow(display, parent);
     XSync(display, False);
     plugin = std::make_unique<host::Plugin>(KELVARA_PLUGIN_PATH);
@@ -342,10 +342,10 @@ TEST_F(EmbeddedEditor, ControlClickWheelAndButtonClicks) {
   key(XK_Shift_L, false);
   send();
   const float up1 = 0.12f + 0.1f, up2 = up1 + 0.1f, down = up2 - 0.01f;
-  EXPECT_EQ(gestureEvents(kelvara::kNoise, 3),
-            (std::vector<HostEvent>{begin(19), automate(19, up1), end(19), begin(19),
-                                    automate(19, up2), end(19), begin(19), automate(19, down),
-                                    end(19)}));
+  EXPECT_EQ(
+      gestureEvents(kelvara::kNoise, 3),
+      (std::vector<HostEvent>{begin(19), automate(19, up1), end(19), begin(19), automate(19, up2),
+                              end(19), begin(19), automate(19, down), end(19)}));
 
   plugin->clearEvents();
   pointerTo(580, 60);  // Bypass on, then off

@@ -36,8 +36,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start() {
   const std::string fdText = std::to_string(fds[1]);
   // -noreset: the server would otherwise restart, refusing connections for a
   // moment, each time its last client goes.
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fdText, "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb",        "-displayfd", fdText, "-screen", "0",
+                                   "1024x768x24", "-nolisten",  "tcp",  "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

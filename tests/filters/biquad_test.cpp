@@ -92,33 +92,32 @@ TEST_P(BiquadResponse, HasTheStatedGain) {
 }
 
 constexpr double kExact = 1e-9;
-INSTANTIATE_TEST_SUITE_P(
-    Designs, BiquadResponse,
-    ::testing::Values(
-        // Peak: the set gain exactly at the centre, nothing at DC and Nyquist,
-        // and wide skirts (+12.6 dB an octave away at +15 dB).
-        ResponseCase{Shape::Peak, 1000, 15, 44100, 1000, 15.0, kExact},
-        ResponseCase{Shape::Peak, 1000, -15, 44100, 1000, -15.0, kExact},
-        ResponseCase{Shape::Peak, 1000, 15, 44100, 0, 0.0, kExact},
-        ResponseCase{Shape::Peak, 1000, 15, 44100, 22050, 0.0, kExact},
-        ResponseCase{Shape::Peak, 1000, 15, 44100, 500, 12.6, 0.1},
-        ResponseCase{Shape::Peak, 1000, 15, 44100, 2000, 12.6, 0.1},
-        ResponseCase{Shape::Peak, 100, 15, 44100, 100, 15.0, kExact},
-        ResponseCase{Shape::Peak, 5000, -15, 96000, 5000, -15.0, kExact},
-        ResponseCase{Shape::Peak, 5000, 7, 96000, 0, 0.0, kExact},
-        ResponseCase{Shape::Peak, 5000, 7, 96000, 48000, 0.0, kExact},
-        ResponseCase{Shape::Peak, 2500, 6, 48000, 7000, std::nullopt, 0},
-        // Shelf: nothing at DC, half the decibels at the corner, all of them
-        // at Nyquist.
-        ResponseCase{Shape::Shelf, 3000, 15, 44100, 0, 0.0, kExact},
-        ResponseCase{Shape::Shelf, 3000, 15, 44100, 3000, 7.5, kExact},
-        ResponseCase{Shape::Shelf, 3000, 15, 44100, 22050, 15.0, kExact},
-        ResponseCase{Shape::Shelf, 1000, -15, 44100, 1000, -7.5, kExact},
-        ResponseCase{Shape::Shelf, 1000, -15, 44100, 22050, -15.0, kExact},
-        ResponseCase{Shape::Shelf, 10000, 15, 44100, 10000, 7.5, kExact},
-        ResponseCase{Shape::Shelf, 10000, 9, 96000, 0, 0.0, kExact},
-        ResponseCase{Shape::Shelf, 10000, 9, 96000, 48000, 9.0, kExact},
-        ResponseCase{Shape::Shelf, 4000, -6, 48000, 9000, std::nullopt, 0}));
+INSTANTIATE_TEST_SUITE_P(Designs, BiquadResponse,
+                         ::testing::Values(
+                             // Peak: the set gain exactly at the centre, nothing at DC and Nyquist,
+                             // and wide skirts (+12.6 dB an octave away at +15 dB).
+                             ResponseCase{Shape::Peak, 1000, 15, 44100, 1000, 15.0, kExact},
+                             ResponseCase{Shape::Peak, 1000, -15, 44100, 1000, -15.0, kExact},
+                             ResponseCase{Shape::Peak, 1000, 15, 44100, 0, 0.0, kExact},
+                             ResponseCase{Shape::Peak, 1000, 15, 44100, 22050, 0.0, kExact},
+                             ResponseCase{Shape::Peak, 1000, 15, 44100, 500, 12.6, 0.1},
+                             ResponseCase{Shape::Peak, 1000, 15, 44100, 2000, 12.6, 0.1},
+                             ResponseCase{Shape::Peak, 100, 15, 44100, 100, 15.0, kExact},
+                             ResponseCase{Shape::Peak, 5000, -15, 96000, 5000, -15.0, kExact},
+                             ResponseCase{Shape::Peak, 5000, 7, 96000, 0, 0.0, kExact},
+                             ResponseCase{Shape::Peak, 5000, 7, 96000, 48000, 0.0, kExact},
+                             ResponseCase{Shape::Peak, 2500, 6, 48000, 7000, std::nullopt, 0},
+                             // Shelf: nothing at DC, half the decibels at the corner, all of them
+                             // at Nyquist.
+                             ResponseCase{Shape::Shelf, 3000, 15, 44100, 0, 0.0, kExact},
+                             ResponseCase{Shape::Shelf, 3000, 15, 44100, 3000, 7.5, kExact},
+                             ResponseCase{Shape::Shelf, 3000, 15, 44100, 22050, 15.0, kExact},
+                             ResponseCase{Shape::Shelf, 1000, -15, 44100, 1000, -7.5, kExact},
+                             ResponseCase{Shape::Shelf, 1000, -15, 44100, 22050, -15.0, kExact},
+                             ResponseCase{Shape::Shelf, 10000, 15, 44100, 10000, 7.5, kExact},
+                             ResponseCase{Shape::Shelf, 10000, 9, 96000, 0, 0.0, kExact},
+                             ResponseCase{Shape::Shelf, 10000, 9, 96000, 48000, 9.0, kExact},
+                             ResponseCase{Shape::Shelf, 4000, -6, 48000, 9000, std::nullopt, 0}));
 
 // 0 dB makes numerator and denominator identical, so the equaliser is
 // transparent even while switched on.
@@ -130,8 +129,8 @@ TEST(Biquad, ZeroDecibelsIsTransparent) {
   for (const auto& c : {Case{Shape::Peak, 100, 44100}, Case{Shape::Peak, 5000, 44100},
                         Case{Shape::Peak, 1234, 192000}, Case{Shape::Shelf, 1000, 44100},
                         Case{Shape::Shelf, 10000, 44100}, Case{Shape::Shelf, 7000, 96000}}) {
-    SCOPED_TRACE(testing::Message() << (c.shape == Shape::Peak ? "peak " : "shelf ") << c.f0
-                                    << " Hz at " << c.fs);
+    SCOPED_TRACE(testing::Message()
+                 << (c.shape == Shape::Peak ? "peak " : "shelf ") << c.f0 << " Hz at " << c.fs);
     Biquad q;
     c.shape == Shape::Peak ? q.setPeak(c.f0, 0.0, c.fs) : q.setHighShelf(c.f0, 0.0, c.fs);
     EXPECT_EQ(q.b0, 1.0);

@@ -85,30 +85,29 @@ TEST_P(LowPass4Response, FollowsThePrototype) {
 constexpr double kMax44100 = 19844.999474287033;
 constexpr double kMax32000 = 0.44999998807907104 * 32000.0;  // just under 14.4 kHz
 constexpr double kMin192000 = 0.009999999776482582 * 192000.0;
-INSTANTIATE_TEST_SUITE_P(
-    Designs, LowPass4Response,
-    ::testing::Values(
-        // Butterworth at 1 kHz: half power at the cutoff, 24 dB an octave up.
-        ResponseCase{44100, 1000, 0, 1000, 0, 1000, -3.01},
-        ResponseCase{44100, 1000, 0, 1000, 0, 2000, -24.3},
-        ResponseCase{44100, 1000, 0, 1000, 0, 300, std::nullopt},
-        // Full resonance: both dampings divided by 1.9.
-        ResponseCase{44100, 1000, 1, 1000, 0.15, 1000, 8.1},
-        ResponseCase{44100, 1000, 1, 1000, 0.15, 925, 8.8},
-        ResponseCase{44100, 1000, 1, 1000, 0.15, 3000, std::nullopt},
-        ResponseCase{44100, 5000, 0.4, 5000, 0.06, 4000, std::nullopt},
-        // Resonance beyond its range clamps r to 0 and 1.
-        ResponseCase{44100, 1000, -1, 1000, 0, 1000, -3.01},
-        ResponseCase{44100, 1000, 10, 1000, 1, 700, std::nullopt},
-        // Upper clamp: 20 kHz is pulled down to 45 % of the rate.
-        ResponseCase{44100, 20000, 0, kMax44100, 0, kMax44100, -3.01},
-        ResponseCase{44100, 20000, 0, kMax44100, 0, 15000, std::nullopt},
-        ResponseCase{32000, 20000, 0, kMax32000, 0, kMax32000, -3.01},
-        ResponseCase{32000, 15000, 0.5, kMax32000, 0.075, 12000, std::nullopt},
-        ResponseCase{32000, 14000, 0, 14000, 0, 14000, -3.01},
-        // Lower clamp, which only acts above 100 kHz.
-        ResponseCase{192000, 1000, 0, kMin192000, 0, kMin192000, -3.01},
-        ResponseCase{192000, 1000, 0, kMin192000, 0, 1000, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Designs, LowPass4Response,
+                         ::testing::Values(
+                             // Butterworth at 1 kHz: half power at the cutoff, 24 dB an octave up.
+                             ResponseCase{44100, 1000, 0, 1000, 0, 1000, -3.01},
+                             ResponseCase{44100, 1000, 0, 1000, 0, 2000, -24.3},
+                             ResponseCase{44100, 1000, 0, 1000, 0, 300, std::nullopt},
+                             // Full resonance: both dampings divided by 1.9.
+                             ResponseCase{44100, 1000, 1, 1000, 0.15, 1000, 8.1},
+                             ResponseCase{44100, 1000, 1, 1000, 0.15, 925, 8.8},
+                             ResponseCase{44100, 1000, 1, 1000, 0.15, 3000, std::nullopt},
+                             ResponseCase{44100, 5000, 0.4, 5000, 0.06, 4000, std::nullopt},
+                             // Resonance beyond its range clamps r to 0 and 1.
+                             ResponseCase{44100, 1000, -1, 1000, 0, 1000, -3.01},
+                             ResponseCase{44100, 1000, 10, 1000, 1, 700, std::nullopt},
+                             // Upper clamp: 20 kHz is pulled down to 45 % of the rate.
+                             ResponseCase{44100, 20000, 0, kMax44100, 0, kMax44100, -3.01},
+                             ResponseCase{44100, 20000, 0, kMax44100, 0, 15000, std::nullopt},
+                             ResponseCase{32000, 20000, 0, kMax32000, 0, kMax32000, -3.01},
+                             ResponseCase{32000, 15000, 0.5, kMax32000, 0.075, 12000, std::nullopt},
+                             ResponseCase{32000, 14000, 0, 14000, 0, 14000, -3.01},
+                             // Lower clamp, which only acts above 100 kHz.
+                             ResponseCase{192000, 1000, 0, kMin192000, 0, kMin192000, -3.01},
+                             ResponseCase{192000, 1000, 0, kMin192000, 0, 1000, std::nullopt}));
 
 // Full resonance peaks a little below the cutoff.
 TEST(LowPass4, ResonancePeaksNear925Hz) {
@@ -136,8 +135,8 @@ TEST(LowPass4, ConstantInputSettlesToItself) {
   };
   for (const auto& c : {Case{1000, 0, 44100}, Case{1000, 1, 44100}, Case{20000, 1, 44100},
                         Case{440, 0.5, 48000}, Case{8000, 1, 192000}, Case{14000, 0, 32000}}) {
-    SCOPED_TRACE(testing::Message() << c.cutoff << " Hz, resonance " << c.resonance << ", "
-                                    << c.fs);
+    SCOPED_TRACE(testing::Message()
+                 << c.cutoff << " Hz, resonance " << c.resonance << ", " << c.fs);
     LowPass4 lp;
     lp.design(c.cutoff, c.resonance, c.fs);
     double y = 0.0;

@@ -28,9 +28,9 @@ using FilterTypes = ::testing::Types<DcBlocker, Biquad, LowPass4>;
 TYPED_TEST_SUITE(RunawayState, FilterTypes);
 
 TYPED_TEST(RunawayState, PoisonedHistoryIsClearedAndTheFilterRecovers) {
-  for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), 1e20, -1e30}) {
+  for (const double poison :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), 1e20, -1e30}) {
     SCOPED_TRACE(poison);
     TypeParam filter, fresh;
     designForTest(filter);

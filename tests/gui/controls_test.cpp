@@ -97,8 +97,11 @@ TEST_F(Gestures, LinearDragSpans200PixelsOr300WithShift) {
       {"clamped at the top", 0.5f, {{0, -400}}, {0, 0}, 1.0f},
       {"clamped at the bottom", 0.5f, {{-300, 0}}, {0, 0}, 0.0f},
       {"shift: 150 up is half", 0.0f, {{0, -150}}, {kShift, kShift}, 0.5f},
-      {"shift let go mid-drag rescales from there", 0.0f, {{0, -100}, {0, -150}},
-       {kShift, kShift, 0}, 100.0f / 300.0f + 50.0f / 200.0f},
+      {"shift let go mid-drag rescales from there",
+       0.0f,
+       {{0, -100}, {0, -150}},
+       {kShift, kShift, 0},
+       100.0f / 300.0f + 50.0f / 200.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,9 +119,9 @@ TEST_F(Gestures, ControlClickReturnsKnobToDefaultAndTogglesButton) {
   knob->setValue(0.9f);
   EXPECT_FALSE(frame->onMouseDown(CPoint(10, 10), kLButton | kControl));
   EXPECT_EQ(knob->getValue(), 0.4f);
-  EXPECT_EQ(recorder.events, (std::vector<Event>{{Event::kBegin, 7, 0},
-                                                 {Event::kChange, 7, 0.4f},
-                                                 {Event::kEnd, 7, 0}}));
+  EXPECT_EQ(
+      recorder.events,
+      (std::vector<Event>{{Event::kBegin, 7, 0}, {Event::kChange, 7, 0.4f}, {Event::kEnd, 7, 0}}));
   recorder.events.clear();
   frame->onMouseDown(CPoint(60, 10), kLButton | kControl);
   EXPECT_EQ(button->getValue(), 1.0f);
@@ -133,9 +136,8 @@ TEST_F(Gestures, WheelStepsAreGesturesOfTheirOwnAndClamp) {
     bool reported;
   };
   const Case cases[] = {
-      {0.5f, 1, 0, 0.6f, true},      {0.5f, -1, 0, 0.4f, true},
-      {0.5f, 1, kShift, 0.51f, true}, {0.95f, 1, 0, 1.0f, true},
-      {0.05f, -1, 0, 0.0f, true},    {1.0f, 1, 0, 1.0f, false},
+      {0.5f, 1, 0, 0.6f, true},  {0.5f, -1, 0, 0.4f, true},  {0.5f, 1, kShift, 0.51f, true},
+      {0.95f, 1, 0, 1.0f, true}, {0.05f, -1, 0, 0.0f, true}, {1.0f, 1, 0, 1.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " by " << c.steps);
@@ -162,9 +164,9 @@ TEST_F(Gestures, ButtonClickSetsOneFromZeroAndZeroFromAnythingElse) {
     frame->onMouseUp(CPoint(60, 10), 0);
     const float expected = start == 0.0f ? 1.0f : 0.0f;
     EXPECT_EQ(button->getValue(), expected);
-    EXPECT_EQ(recorder.events, (std::vector<Event>{{Event::kBegin, 9, 0},
-                                                   {Event::kChange, 9, expected},
-                                                   {Event::kEnd, 9, 0}}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<Event>{
+                  {Event::kBegin, 9, 0}, {Event::kChange, 9, expected}, {Event::kEnd, 9, 0}}));
   }
 }
 
@@ -191,7 +193,7 @@ TEST_F(Gestures, ClosingTheFrameMidDragEndsTheGesture) {
 
 TEST_F(Gestures, CircularModeFollowsTheAngle) {
   setKnobMode(kCircularMode);
-  frame->onMouseDown(CPoint(23, 0), kLButton);   // straight up: the middle
+  frame->onMouseDown(CPoint(23, 0), kLButton);  // straight up: the middle
   EXPECT_NEAR(knob->getValue(), 0.5f, 1e-6);
   frame->onMouseMoved(CPoint(46, 23), kLButton);  // right: 90 of 270 degrees past the middle
   EXPECT_NEAR(knob->getValue(), 0.5f + 90.0f / 270.0f, 1e-6);
@@ -202,8 +204,8 @@ TEST_F(Gestures, CircularModeFollowsTheAngle) {
 TEST(ControlFrames, ValueSelectsTheStripFrame) {
   CAnimKnob knob(CRect(0, 0, 46, 46), nullptr, 0, 91, 46, nullptr, CPoint());
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<float, int> knobCases[] = {{-0.5f, 0}, {0.0f, 0},   {0.155f, 13}, {0.5f, 45},
-                                             {0.999f, 89}, {1.0f, 90}, {1.5f, 90},  {nan, 0}};
+  const std::pair<float, int> knobCases[] = {{-0.5f, 0},   {0.0f, 0},  {0.155f, 13}, {0.5f, 45},
+                                             {0.999f, 89}, {1.0f, 90}, {1.5f, 90},   {nan, 0}};
   for (auto [value, expected] : knobCases) {
     knob.setValue(value);
     EXPECT_EQ(knob.frameIndex(), expected) << value;

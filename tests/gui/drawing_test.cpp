@@ -105,9 +105,10 @@ TEST_F(Painting, MissingImageDrawsNothing) {
 TEST(ParamDisplay, FormatsWithTwoDecimals) {
   CParamDisplay display(CRect(0, 0, 40, 20));
   const std::pair<float, const char*> cases[] = {
-      {1.0f, "1.00"},      {0.41f, "0.41"},     {176.4f, "176.40"}, {-60.6059f, "-60.61"},
-      {0.004f, "0.00"},    {-0.004f, "-0.00"},  {5.0f, "5.00"},
-      {-std::numeric_limits<float>::infinity(), "-inf"}};
+      {1.0f, "1.00"},     {0.41f, "0.41"},
+      {176.4f, "176.40"}, {-60.6059f, "-60.61"},
+      {0.004f, "0.00"},   {-0.004f, "-0.00"},
+      {5.0f, "5.00"},     {-std::numeric_limits<float>::infinity(), "-inf"}};
   for (auto [value, text] : cases) {
     display.setValue(value);
     EXPECT_EQ(display.text(), text) << value;

@@ -39,8 +39,8 @@ std::vector<std::uint8_t> encodePng(const PngSpec& spec) {
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   if (!spec.transparency.empty()) {
     if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
-      png_set_tRNS(png, info, spec.transparency.data(),
-                   static_cast<int>(spec.transparency.size()), nullptr);
+      png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()),
+                   nullptr);
     } else {
       png_color_16 colour{};
       colour.gray = static_cast<png_uint_16>(spec.transparency[0] << 8 | spec.transparency[1]);

@@ -17,8 +17,8 @@ struct PngSpec {
   int height = 1;
   int colourType = 0;  // PNG_COLOR_TYPE_...
   int bitDepth = 8;
-  std::vector<std::uint8_t> rows;     // packed rows, top first, as the file stores them
-  std::vector<std::uint8_t> palette;  // r, g, b triples
+  std::vector<std::uint8_t> rows;          // packed rows, top first, as the file stores them
+  std::vector<std::uint8_t> palette;       // r, g, b triples
   std::vector<std::uint8_t> transparency;  // tRNS bytes as the file stores them
 };
 std::vector<std::uint8_t> encodePng(const PngSpec& spec);

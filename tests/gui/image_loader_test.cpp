@@ -1,4 +1,6 @@
 // Decoding of the image resources into premultiplied blue-green-red-alpha pixels.
+#include "gui/image_loader.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "tests/gui/image_fixtures.h"
-#include "gui/image_loader.h"
 
 using fixtures::PngSpec;
 using VSTGUI::PixelImage;
@@ -29,8 +30,8 @@ PngSpec onePixel(int colourType, int bitDepth, std::vector<std::uint8_t> row) {
 
 std::vector<PngCase> pngCases() {
   std::vector<PngCase> cases = {
-      {"grey alpha 128 of 200 halves the colour", onePixel(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 128}),
-       0x80646464},
+      {"grey alpha 128 of 200 halves the colour",
+       onePixel(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 128}), 0x80646464},
       {"fully transparent becomes all zero", onePixel(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 0}), 0},
       {"opaque truncates by the shift", onePixel(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 255}),
        0xffc7c7c7},
@@ -69,8 +70,8 @@ TEST(ImageLoader, PngKeepsOrientation) {
   spec.width = 2;
   spec.height = 2;
   spec.colourType = PNG_COLOR_TYPE_RGBA;
-  spec.rows = {255, 0, 0, 255, 0, 255, 0, 255,   // top: red, green
-               0, 0, 255, 255, 0, 0, 0, 255};    // bottom: blue, black
+  spec.rows = {255, 0, 0,   255, 0, 255, 0, 255,   // top: red, green
+               0,   0, 255, 255, 0, 0,   0, 255};  // bottom: blue, black
   const std::vector<std::uint8_t> file = fixtures::encodePng(spec);
   const PixelImage image = VSTGUI::decodePng(file.data(), file.size());
   ASSERT_EQ(image.width, 2);
@@ -81,7 +82,8 @@ TEST(ImageLoader, PngKeepsOrientation) {
 }
 
 TEST(ImageLoader, BmpIsCopiedOpaqueWithItsOrientation) {
-  // Top row: (b, g, r) = (1, 2, 3), (4, 5, 6); bottom row: (7, 8, 9), (10, 11, 12); alpha 0 in the file.
+  // Top row: (b, g, r) = (1, 2, 3), (4, 5, 6); bottom row: (7, 8, 9), (10, 11, 12); alpha 0 in the
+  // file.
   const std::vector<std::uint8_t> bgra = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
   struct Case {
     const char* name;
@@ -107,7 +109,8 @@ TEST(ImageLoader, DamagedDataGivesAnEmptyImage) {
   std::vector<std::uint8_t> png = fixtures::encodePng(onePixel(PNG_COLOR_TYPE_GRAY, 8, {1}));
   png.resize(png.size() / 2);
   EXPECT_TRUE(VSTGUI::decodePng(png.data(), png.size()).empty());
-  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n',
+                                          ' ', 'i', 'm', 'a', 'g', 'e'};
   EXPECT_TRUE(VSTGUI::decodePng(text.data(), text.size()).empty());
   EXPECT_TRUE(VSTGUI::decodeBmp(text.data(), text.size()).empty());
   std::vector<std::uint8_t> bmp = fixtures::encodeBmp(2, 2, std::vector<std::uint8_t>(16, 9));

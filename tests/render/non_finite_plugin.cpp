@@ -30,8 +30,7 @@ vst::VstIntPtr dispatch(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt3
   }
 }
 
-void processReplacing(vst::AEffect* effect, float** inputs, float** outputs,
-                      vst::VstInt32 frames) {
+void processReplacing(vst::AEffect* effect, float** inputs, float** outputs, vst::VstInt32 frames) {
   auto* self = static_cast<Passthrough*>(effect->object);
   for (vst::VstInt32 i = 0; i < frames; ++i, ++self->frame) {
     const bool broken = self->frame % kEvery == 0;

@@ -1,8 +1,8 @@
 // kelvara-render run as a user runs it: files in, files out, messages on the
 // terminal. The plug-in is the built Kelvara.so, loaded by the tool.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +89,8 @@ TEST_P(RenderRoundTrip, KeepsLengthChannelsAndRate) {
   writeSound(dir.path(c.inName), in, c.inFormat);
   const Sound written = readSound(dir.path(c.inName));  // as quantised by the fixture's format
 
-  const ToolRun run = runTool({dir.path(c.inName), dir.path(c.outName), "--set", c.bypass,
-                               "--block", c.block});
+  const ToolRun run =
+      runTool({dir.path(c.inName), dir.path(c.outName), "--set", c.bypass, "--block", c.block});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(lineCount(run.out), 1u) << run.out;
@@ -111,13 +111,13 @@ TEST_P(RenderRoundTrip, KeepsLengthChannelsAndRate) {
 // the latency dropped at the start.
 INSTANTIATE_TEST_SUITE_P(
     Formats, RenderRoundTrip,
-    ::testing::Values(
-        RoundTrip{"Wav", "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.wav",
-                  SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, "512", "Bypass=1", 1e-12f},
-        RoundTrip{"Flac", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "out.flac",
-                  SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, "3", "bypass=1", 1e-6f},
-        RoundTrip{"FlacToAiff", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "OUT.AIFF",
-                  SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 96000, "4096", "BYPASS=1", 1e-6f}),
+    ::testing::Values(RoundTrip{"Wav", "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.wav",
+                                SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, "512", "Bypass=1", 1e-12f},
+                      RoundTrip{"Flac", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "out.flac",
+                                SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, "3", "bypass=1", 1e-6f},
+                      RoundTrip{"FlacToAiff", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                                "OUT.AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 96000, "4096",
+                                "BYPASS=1", 1e-6f}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RenderTool, MonoInputFeedsBothInputsAndGivesStereo) {
@@ -240,11 +240,13 @@ TEST(RenderTool, ErrorsGiveOneLineAndLeaveNoFile) {
       {"three channels", {"@three.wav", "@out.wav"}, {"three.wav", "3 channels"}},
       {"unknown extension", {"@in.wav", "@out.xyz"}, {"out.xyz", "unsupported output format"}},
       {"no extension", {"@in.wav", "@out"}, {"unsupported output format"}},
-      {"unknown parameter", {"@in.wav", "@out.wav", "--set", "Nonsense=1"},
+      {"unknown parameter",
+       {"@in.wav", "@out.wav", "--set", "Nonsense=1"},
        {"unknown parameter 'Nonsense'"}},
       {"empty name", {"@in.wav", "@out.wav", "--set", "=1"}, {"NAME=VALUE"}},
       {"no value", {"@in.wav", "@out.wav", "--set", "Drive"}, {"NAME=VALUE"}},
-      {"word", {"@in.wav", "@out.wav", "--set", "Drive=abc"},
+      {"word",
+       {"@in.wav", "@out.wav", "--set", "Drive=abc"},
        {"Drive", "'abc' is not a finite number"}},
       {"trailing text", {"@in.wav", "@out.wav", "--set", "Drive=0.5x"}, {"'0.5x'"}},
       {"empty", {"@in.wav", "@out.wav", "--set", "Drive="}, {"'' is not a finite number"}},
@@ -253,24 +255,32 @@ TEST(RenderTool, ErrorsGiveOneLineAndLeaveNoFile) {
       {"infinity", {"@in.wav", "@out.wav", "--set", "Drive=-inf"}, {"'-inf'"}},
       {"overflow", {"@in.wav", "@out.wav", "--set", "Drive=1e99"}, {"'1e99'"}},
       // Values are normalised: beyond 0 to 1 a plug-in owes nothing finite.
-      {"below 0", {"@in.wav", "@out.wav", "--set", "Drive=-0.05"},
+      {"below 0",
+       {"@in.wav", "@out.wav", "--set", "Drive=-0.05"},
        {"Drive", "'-0.05' is outside 0 to 1"}},
-      {"above 1", {"@in.wav", "@out.wav", "--set", "Volume=1e13"},
+      {"above 1",
+       {"@in.wav", "@out.wav", "--set", "Volume=1e13"},
        {"Volume", "'1e13' is outside 0 to 1"}},
       {"just above 1", {"@in.wav", "@out.wav", "--set", "Volume=1.0001"}, {"outside 0 to 1"}},
-      {"snapshot value above 1", {"--snapshot", "@out.png", "--set", "Drive=2"},
+      {"snapshot value above 1",
+       {"--snapshot", "@out.png", "--set", "Drive=2"},
        {"'2' is outside 0 to 1"}},
-      {"missing directory", {"@in.wav", "@absent/out.wav"},
+      {"missing directory",
+       {"@in.wav", "@absent/out.wav"},
        {"cannot write output", "absent/out.wav"}},
       {"output a directory", {"@in.wav", "@taken.wav"}, {"taken.wav", "Is a directory"}},
-      {"output a link loop", {"@in.wav", "@loop.wav"},
+      {"output a link loop",
+       {"@in.wav", "@loop.wav"},
        {"loop.wav", "Too many levels of symbolic links"}},
-      {"output a link to a directory", {"@in.wav", "@to-directory.wav"},
+      {"output a link to a directory",
+       {"@in.wav", "@to-directory.wav"},
        {"to-directory.wav", "Is a directory"}},
       // Renaming over the link's target would put a file in place of the device.
-      {"output a link to a device", {"@in.wav", "@to-device.wav"},
+      {"output a link to a device",
+       {"@in.wav", "@to-device.wav"},
        {"to-device.wav", "not a regular file"}},
-      {"output a link into a missing directory", {"@in.wav", "@nowhere.wav"},
+      {"output a link into a missing directory",
+       {"@in.wav", "@nowhere.wav"},
        {"nowhere.wav", "No such file"}},
       {"block 0", {"@in.wav", "@out.wav", "--block", "0"}, {"--block", "'0'"}},
       {"block too large", {"@in.wav", "@out.wav", "--block", "65537"}, {"--block", "'65537'"}},
@@ -447,8 +457,10 @@ TEST(RenderTool, OutputLinkIsWrittenThroughToItsTarget) {
       {"dangling", {{"out.wav", "made.wav"}}, "made.wav", false},
       {"into a subfolder", {{"out.wav", "sub/target.wav"}}, "sub/target.wav", true},
       {"out of a subfolder", {{"sub/out.wav", "../target.wav"}}, "target.wav", true},
-      {"through another link", {{"out.wav", "sub/hop.wav"}, {"sub/hop.wav", "final.wav"}},
-       "sub/final.wav", true},
+      {"through another link",
+       {{"out.wav", "sub/hop.wav"}, {"sub/hop.wav", "final.wav"}},
+       "sub/final.wav",
+       true},
       {"absolute, dangling", {{"out.wav", outside.path("far.wav")}}, "", false},
   };
   for (const Case& c : cases) {

@@ -25,7 +25,7 @@ struct Identity {
 };
 
 struct RunLimits {
-  long maxFileBytes = -1;   // RLIMIT_FSIZE for the tool; -1 leaves it alone
+  long maxFileBytes = -1;  // RLIMIT_FSIZE for the tool; -1 leaves it alone
   bool stderrIsTerminal = false;
   std::vector<int> ignoredSignals;  // ignored from the start, as nohup does
   std::optional<Identity> as;       // run with these ids (and no extra groups); needs root

@@ -19,8 +19,14 @@ TEST(DispatcherSweep, AnyOpcodeWithAnyArgumentsIsSurvived) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   alignas(16) std::array<char, 4096> buffer{};
 
-  const vst::VstInt32 indexes[] = {-1, 0, 7, 22, 23, std::numeric_limits<vst::VstInt32>::max(),
-                                   kelvara::kRequestValueInUnits, kelvara::kRequestSnapshot};
+  const vst::VstInt32 indexes[] = {-1,
+                                   0,
+                                   7,
+                                   22,
+                                   23,
+                                   std::numeric_limits<vst::VstInt32>::max(),
+                                   kelvara::kRequestValueInUnits,
+                                   kelvara::kRequestSnapshot};
   const vst::VstIntPtr values[] = {-1, 0, 1, 1 << 20};
   const float opts[] = {0.0f, 44100.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
   for (vst::VstInt32 opcode = 0; opcode <= 100; ++opcode) {

@@ -23,16 +23,26 @@ struct Row {
 // Defaults are single-precision floats, and the display truncates their exact
 // decimal expansion after six places: 0.12f is 0.1199999973...
 const Row kRows[] = {
-    {0, "Cutoff", 1.0f, "1.000000"},        {1, "Resonance", 0.0f, "0.000000"},
-    {2, "Drive", 0.2f, "0.200000"},         {3, "Bias", 0.5f, "0.500000"},
-    {4, "Volume", 0.5f, "0.500000"},        {5, "Mono", 0.0f, "0.000000"},
-    {6, "Bypass", 0.0f, "Off"},             {7, "Phase Flip", 0.0f, "Off"},
-    {8, "Boost", 0.0f, "0.000000"},         {9, "LP On", 0.0f, "0.000000"},
-    {11, "HP On", 0.0f, "0.000000"},        {12, "HP Freq", 0.0f, "0.000000"},
-    {13, "Peak On", 0.0f, "0.000000"},      {14, "Peak Freq", 0.4f, "0.400000"},
-    {15, "Peak Gain", 0.5f, "0.500000"},    {16, "Shelf On", 0.0f, "0.000000"},
-    {17, "Shelf Freq", 0.5f, "0.500000"},   {18, "Shelf Gain", 0.5f, "0.500000"},
-    {19, "Noise", 0.12f, "0.119999"},       {20, "Quality", 0.16f, "0.159999"},
+    {0, "Cutoff", 1.0f, "1.000000"},
+    {1, "Resonance", 0.0f, "0.000000"},
+    {2, "Drive", 0.2f, "0.200000"},
+    {3, "Bias", 0.5f, "0.500000"},
+    {4, "Volume", 0.5f, "0.500000"},
+    {5, "Mono", 0.0f, "0.000000"},
+    {6, "Bypass", 0.0f, "Off"},
+    {7, "Phase Flip", 0.0f, "Off"},
+    {8, "Boost", 0.0f, "0.000000"},
+    {9, "LP On", 0.0f, "0.000000"},
+    {11, "HP On", 0.0f, "0.000000"},
+    {12, "HP Freq", 0.0f, "0.000000"},
+    {13, "Peak On", 0.0f, "0.000000"},
+    {14, "Peak Freq", 0.4f, "0.400000"},
+    {15, "Peak Gain", 0.5f, "0.500000"},
+    {16, "Shelf On", 0.0f, "0.000000"},
+    {17, "Shelf Freq", 0.5f, "0.500000"},
+    {18, "Shelf Gain", 0.5f, "0.500000"},
+    {19, "Noise", 0.12f, "0.119999"},
+    {20, "Quality", 0.16f, "0.159999"},
     {21, "Full Quality on Render", 1.0f, "1.000000"},
     {22, "Analog Drift", 0.155f, "0.155000"},
 };
@@ -58,7 +68,7 @@ TEST(Parameters, NamesDefaultsDisplaysAndLabels) {
 TEST(Parameters, DisplayTruncatesToEightCharacters) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   const std::pair<float, const char*> cases[] = {
-      {0.2f, "0.200000"}, {0.5f, "0.500000"}, {0.999999f, "0.999998"},
+      {0.2f, "0.200000"},  {0.5f, "0.500000"},      {0.999999f, "0.999998"},
       {-0.5f, "-0.50000"}, {123456.0f, "123456.0"}, {1e10f, "10000000"},
   };
   for (auto [value, text] : cases) {
@@ -72,7 +82,7 @@ TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
   host::Plugin plugin(KELVARA_PLUGIN_PATH);
   // Bypass passes the signal at anything but exactly 0, Phase Flip turns only at exactly 1.
   const std::tuple<vst::VstInt32, float, const char*> cases[] = {
-      {6, 0.0f, "Off"}, {6, 0.5f, "On"}, {6, 1.0f, "On"}, {6, std::nanf(""), "On"},
+      {6, 0.0f, "Off"}, {6, 0.5f, "On"},  {6, 1.0f, "On"}, {6, std::nanf(""), "On"},
       {7, 0.0f, "Off"}, {7, 0.5f, "Off"}, {7, 1.0f, "On"}, {7, std::nanf(""), "Off"},
   };
   for (auto [index, value, text] : cases) {
@@ -130,10 +140,10 @@ TEST(Parameters, TextsStayWithinTheirBuffers) {
     std::size_t bytes;
   };
   const Request requests[] = {
-      {vst::effGetParamName, 24},       {vst::effGetParamDisplay, 9},
-      {vst::effGetParamLabel, 9},       {vst::effGetProgramName, 24},
+      {vst::effGetParamName, 24},          {vst::effGetParamDisplay, 9},
+      {vst::effGetParamLabel, 9},          {vst::effGetProgramName, 24},
       {vst::effGetProgramNameIndexed, 24}, {vst::effGetVendorString, 64},
-      {vst::effGetProductString, 64},   {vst::effGetEffectName, 32},
+      {vst::effGetProductString, 64},      {vst::effGetEffectName, 32},
   };
   const float values[] = {0.0f, 0.5f, 1.0f, -0.5f, 1e20f, std::nanf("")};
   plugin.setProgramName("A program name far longer than twenty-three characters");
@@ -141,8 +151,8 @@ TEST(Parameters, TextsStayWithinTheirBuffers) {
     for (vst::VstInt32 index = -1; index <= 24; ++index) {
       plugin.setParameter(index, value);
       for (const Request& request : requests) {
-        SCOPED_TRACE(::testing::Message() << "opcode " << request.opcode << " index " << index
-                                          << " value " << value);
+        SCOPED_TRACE(::testing::Message()
+                     << "opcode " << request.opcode << " index " << index << " value " << value);
         std::string buffer(request.bytes + kGuard, kFill);
         plugin.dispatch(request.opcode, index, 0, buffer.data());
         EXPECT_EQ(buffer.substr(request.bytes), std::string(kGuard, kFill));

@@ -76,8 +76,8 @@ TEST(HissSmoother, RunawayStateIsClearedFiniteStateKept) {
   hiss.clearRunawayState();
   EXPECT_EQ(hiss.state, finite);
 
-  for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity()}) {
+  for (const double poison :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     hiss.state = poison;
     GeneratorState probe = seed;
     EXPECT_FALSE(std::isfinite(hiss.next(probe)));

@@ -52,10 +52,9 @@ TEST(NoiseSource, BandChoiceByRate) {
   const struct {
     double rate;
     Case set;
-  } cases[] = {{8000, k48},       {44100, k48},     {49999, k48},   {49999.999, k48},
-               {50000, k96},      {96000, k96},     {99999, k96},   {100000, k192},
-               {192000, k192},    {199999, k192},   {200000, k384}, {384000, k384},
-               {768000, k384}};
+  } cases[] = {{8000, k48},    {44100, k48},   {49999, k48},   {49999.999, k48}, {50000, k96},
+               {96000, k96},   {99999, k96},   {100000, k192}, {192000, k192},   {199999, k192},
+               {200000, k384}, {384000, k384}, {768000, k384}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const DriftCoefficients& set = driftCoefficientsFor(c.rate);
@@ -177,8 +176,8 @@ TEST(NoiseSource, RunawayStateIsClearedFiniteStateKept) {
   s.clearRunawayState();
   EXPECT_EQ(std::memcmp(&s, &finite, sizeof s), 0);
 
-  for (const double poison : {std::numeric_limits<double>::quiet_NaN(),
-                              -std::numeric_limits<double>::infinity()}) {
+  for (const double poison :
+       {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
     s.shape(poison);
     EXPECT_FALSE(std::isfinite(s.next(seed)));
     s.clearRunawayState();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/valve/elliptic_reference.h"
 #include "dsp/valve/anti_alias_filter.h"
+#include "tests/valve/elliptic_reference.h"
 
 namespace kelvara {
 namespace {
@@ -124,21 +124,20 @@ TEST_P(AntiAliasDesign, FollowsTheEllipticRule) {
   EXPECT_GT(antiAliasGainDb(set, kPi * stopEdge * (1.0 - 2e-3)), -attenuation);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EverySet, AntiAliasDesign,
-    testing::Values(DesignCase{2, 84.9, 85.1}, DesignCase{3, 75.25, 75.35},
-                    DesignCase{4, 72.45, 72.55}, DesignCase{5, 71.25, 71.35},
-                    DesignCase{6, 70.65, 70.75}, DesignCase{7, 69.35, 70.4},
-                    DesignCase{8, 69.35, 70.4}, DesignCase{9, 69.35, 70.4},
-                    DesignCase{10, 69.35, 70.4}, DesignCase{11, 69.35, 70.4},
-                    DesignCase{12, 69.35, 70.4}, DesignCase{13, 69.35, 70.4},
-                    DesignCase{14, 69.35, 70.4}, DesignCase{15, 69.35, 70.4},
-                    DesignCase{16, 69.35, 70.4}, DesignCase{17, 69.0, 69.0},
-                    DesignCase{18, 69.0, 69.0}, DesignCase{19, 69.0, 69.0},
-                    DesignCase{20, 69.0, 69.0}, DesignCase{32, 69.35, 70.4}),
-    [](const testing::TestParamInfo<DesignCase>& param) {
-      return "Factor" + std::to_string(param.param.factor);
-    });
+INSTANTIATE_TEST_SUITE_P(EverySet, AntiAliasDesign,
+                         testing::Values(DesignCase{2, 84.9, 85.1}, DesignCase{3, 75.25, 75.35},
+                                         DesignCase{4, 72.45, 72.55}, DesignCase{5, 71.25, 71.35},
+                                         DesignCase{6, 70.65, 70.75}, DesignCase{7, 69.35, 70.4},
+                                         DesignCase{8, 69.35, 70.4}, DesignCase{9, 69.35, 70.4},
+                                         DesignCase{10, 69.35, 70.4}, DesignCase{11, 69.35, 70.4},
+                                         DesignCase{12, 69.35, 70.4}, DesignCase{13, 69.35, 70.4},
+                                         DesignCase{14, 69.35, 70.4}, DesignCase{15, 69.35, 70.4},
+                                         DesignCase{16, 69.35, 70.4}, DesignCase{17, 69.0, 69.0},
+                                         DesignCase{18, 69.0, 69.0}, DesignCase{19, 69.0, 69.0},
+                                         DesignCase{20, 69.0, 69.0}, DesignCase{32, 69.35, 70.4}),
+                         [](const testing::TestParamInfo<DesignCase>& param) {
+                           return "Factor" + std::to_string(param.param.factor);
+                         });
 
 }  // namespace
 }  // namespace kelvara

@@ -19,8 +19,8 @@ class ShiftingDirectForm {
     for (int j = 7; j > 0; --j) x[j] = x[j - 1];
     x[0] = in;
     const double* b = c.numerator;
-    double out = b[0] * (x[0] + x[7]) + b[1] * (x[6] + x[1]) + b[2] * (x[5] + x[2]) +
-                 b[3] * (x[4] + x[3]);
+    double out =
+        b[0] * (x[0] + x[7]) + b[1] * (x[6] + x[1]) + b[2] * (x[5] + x[2]) + b[3] * (x[4] + x[3]);
     for (int j = 0; j < 7; ++j) out = out - c.feedback[j] * y[j];
     for (int j = 6; j > 0; --j) y[j] = y[j - 1];
     y[0] = out;

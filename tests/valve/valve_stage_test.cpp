@@ -188,8 +188,8 @@ TEST(ValveStage, ClearingRunawayStateLeavesFiniteStateUntouched) {
 
 TEST(ValveStage, ClearingRunawayStateRecoversFromABadSample) {
   const std::vector<double> input = whiteNoise(512, 0.7, 17);
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     // At factor 1 the bad value is cleared while it still waits in the delay line.
     for (std::int32_t factor : {1, 2, 4, 32}) {
       for (int stepsBeforeClearing : {1, 10}) {

@@ -1,9 +1,9 @@
 #pragma once
 // Writers for the exact file formats the editor loads.
 
-#include "tools/artwork/canvas.h"
-
 #include <filesystem>
+
+#include "tools/artwork/canvas.h"
 
 namespace kelvara::artwork {
 

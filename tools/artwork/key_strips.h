@@ -1,17 +1,17 @@
 #pragma once
 // The two-frame keys and the clip lamp: upper frame off, lower frame on.
 
-#include "tools/artwork/canvas.h"
-
 #include <vector>
+
+#include "tools/artwork/canvas.h"
 
 namespace kelvara::artwork {
 
 inline constexpr int keyFrameHeight = 20;
 
 struct KeyStrip {
-    int imageId;
-    Canvas canvas;  // width by 2 * keyFrameHeight
+  int imageId;
+  Canvas canvas;  // width by 2 * keyFrameHeight
 };
 
 // Strips 131 to 140 in id order.

@@ -21,6 +21,7 @@ double capitalHeight(cairo_t* cr);
 
 // Draws `text` with its ink centred on x = centreX and its baseline at `baseline`, using the
 // current source. Extra `tracking` pixels go between letters.
-void drawCentred(cairo_t* cr, const char* text, double centreX, double baseline, double tracking = 0.0);
+void drawCentred(cairo_t* cr, const char* text, double centreX, double baseline,
+                 double tracking = 0.0);
 
 }  // namespace kelvara::artwork

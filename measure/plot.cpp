@@ -1,0 +1,327 @@
+#include "measure/plot.h"
+
+#include <plplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "measure/report.h"
+#include "measure/test_signals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace measure {
+namespace {
+
+// Colour map 0 entries; 0 is the background.
+enum Colour : PLINT { kWhite, kBlack, kGrid, kBlue, kRed, kOrange, kGrey, kGreen };
+
+// Character heights, as scales of PLplot's default.
+constexpr double kTextSize = 0.62;
+constexpr double kSmallTextSize = 0.52;
+constexpr double kTitleSize = 0.78;
+constexpr double kPageTitleSize = 0.95;
+
+struct Box {
+  double left, right, bottom, top;  // normalised page coordinates
+};
+
+// The page's 2 × 2 panels, with room for titles, labels and the caption.
+constexpr Box kResponseBox{0.055, 0.475, 0.575, 0.875};
+constexpr Box kTransferBox{0.56, 0.98, 0.575, 0.875};
+constexpr Box kHarmonicsBox{0.055, 0.475, 0.13, 0.43};
+constexpr Box kAliasingBox{0.56, 0.98, 0.13, 0.43};
+
+std::string text(const char* pattern, double a, double b = 0.0, double c = 0.0) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, pattern, a, b, c);
+  return buffer;
+}
+
+// Frequency labels on a log10 axis: 20, 50, 100 … 1k, 2k … 20k.
+void frequencyLabel(PLINT, PLFLT value, PLCHAR_NC_VECTOR label, PLINT length, PLPointer) {
+  const double hz = std::pow(10.0, value);
+  const double rounded = std::round(hz);
+  if (rounded >= 1000.0) {
+    std::snprintf(label, static_cast<std::size_t>(length), "%gk", rounded / 1000.0);
+  } else {
+    std::snprintf(label, static_cast<std::size_t>(length), "%g", rounded);
+  }
+}
+
+bool hasDevice(const std::string& name) {
+  std::vector<const char*> menus(256), names(256);
+  const char** menuList = menus.data();
+  const char** nameList = names.data();
+  int count = static_cast<int>(names.size());
+  plgFileDevs(&menuList, &nameList, &count);
+  return std::any_of(nameList, nameList + count,
+                     [&](const char* device) { return device != nullptr && name == device; });
+}
+
+class Page {
+ public:
+  Page(const std::string& path, PlotSize size) {
+    plsdev("pngcairo");
+    plsfnam(path.c_str());
+    plspage(0.0, 0.0, size.width, size.height, 0, 0);
+    const PLINT r[] = {255, 0, 215, 20, 200, 235, 110, 30};
+    const PLINT g[] = {255, 0, 215, 90, 30, 130, 110, 140};
+    const PLINT b[] = {255, 0, 215, 200, 30, 0, 110, 60};
+    plscmap0(r, g, b, static_cast<PLINT>(std::size(r)));
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // plinit loads the device's module through libltdl and never frees its
+      // handle; once per process, it is not ours to report as a leak.
+      __lsan::ScopedDisabler driverModuleStays;
+#endif
+      plinit();
+    }
+    pladv(0);
+    plvpor(0.0, 1.0, 0.0, 1.0);
+    plwind(0.0, 1.0, 0.0, 1.0);
+    plschr(0.0, kTextSize);
+  }
+  ~Page() { plend(); }
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+};
+
+// Light grid lines first, then the frame, ticks and numbers over them.
+void axes(const Box& box, double x0, double x1, double y0, double y1, const char* xGrid,
+          const char* xAxis, const char* yGrid, const char* yAxis, double xStep = 0.0,
+          double yStep = 0.0) {
+  plvpor(box.left, box.right, box.bottom, box.top);
+  plwind(x0, x1, y0, y1);
+  plcol0(kGrid);
+  plwidth(1.0);
+  plbox(xGrid, xStep, 0, yGrid, yStep, 0);
+  plcol0(kBlack);
+  plwidth(1.5);
+  plbox(xAxis, xStep, 0, yAxis, yStep, 0);
+  plwidth(1.0);
+}
+
+// The panel's axis labels, its title and under the title a line of figures.
+void labels(const char* x, const char* y, const std::string& title, const std::string& figures) {
+  plcol0(kBlack);
+  plschr(0.0, kTextSize);
+  plmtex("b", 2.8, 0.5, 0.5, x);
+  plmtex("l", 4.3, 0.5, 0.5, y);
+  plmtex("t", 0.7, 0.5, 0.5, figures.c_str());
+  plschr(0.0, kTitleSize);
+  plmtex("t", 1.9, 0.5, 0.5, title.c_str());
+  plschr(0.0, kTextSize);
+}
+
+void curve(const std::vector<double>& x, const std::vector<double>& y, PLINT colour, double width,
+           PLINT style = 1) {
+  plcol0(colour);
+  plwidth(width);
+  pllsty(style);
+  plline(static_cast<PLINT>(x.size()), x.data(), y.data());
+  pllsty(1);
+  plwidth(1.0);
+}
+
+double floorTo(double v, double step) { return std::floor(v / step) * step; }
+double ceilTo(double v, double step) { return std::ceil(v / step) * step; }
+
+// A lower bound for a spectrum panel: 20 dB under the median of what lies in
+// the band, so the noise floor shows without the plot drowning in it.
+double spectrumBottom(const std::vector<double>& db, std::size_t first) {
+  std::vector<double> band(db.begin() + static_cast<std::ptrdiff_t>(first), db.end());
+  std::nth_element(band.begin(), band.begin() + static_cast<std::ptrdiff_t>(band.size() / 2),
+                   band.end());
+  return std::clamp(floorTo(band[band.size() / 2] - 20.0, 20.0), -200.0, -80.0);
+}
+
+void drawResponse(const FrequencyResponse& r, double rate) {
+  // The range covers the audio band with at least ±6 dB around the curve, so
+  // a flat response looks flat; a steep edge above 20 kHz may leave it.
+  double low = 1e9, high = -1e9;
+  for (const ResponsePoint& p : r.lineGains) {
+    if (p.hz < r.lowHz || p.hz > std::min(r.highHz, 20000.0)) continue;
+    low = std::min(low, p.gainDb);
+    high = std::max(high, p.gainDb);
+  }
+  const double middle = 0.5 * (low + high);
+  const double y0 = floorTo(std::min(low - 2.0, middle - 6.0), 3.0);
+  const double y1 = ceilTo(std::max(high + 2.0, middle + 6.0), 3.0);
+  plslabelfunc(frequencyLabel, nullptr);
+  axes(kResponseBox, std::log10(10.0), std::log10(rate / 2), y0, y1, "ghl", "bcnlost", "g",
+       "bcnstv");
+  plslabelfunc(nullptr, nullptr);
+  std::vector<double> x, y;
+  for (const ResponsePoint& p : r.lineGains) {
+    x.push_back(std::log10(p.hz));
+    y.push_back(p.gainDb);
+  }
+  curve(x, y, kBlue, 2.5);
+  labels("frequency (Hz)", "gain (dB)",
+         text("Frequency response at %.0f dBFS (multitone)", r.levelDbfs),
+         text("impulse peak %+.1f samples after latency compensation", r.residualDelay));
+}
+
+void drawStaticInset(const StaticCurve& s) {
+  // Lower right: high input at low output, where a level curve rarely goes.
+  const Box inset{kTransferBox.right - 0.14, kTransferBox.right - 0.02, kTransferBox.bottom + 0.07,
+                  kTransferBox.bottom + 0.17};
+  plschr(0.0, kSmallTextSize);
+  if (!s.memoryless) {
+    plvpor(inset.left, inset.right, inset.bottom, inset.top);
+    plwind(0.0, 1.0, 0.0, 1.0);
+    plcol0(kGrey);
+    plptex(0.5, 0.6, 1.0, 0.0, 0.5, "no static curve:");
+    plptex(0.5, 0.4, 1.0, 0.0, 0.5, text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
+    plschr(0.0, kTextSize);
+    return;
+  }
+  double outReach = 0.0;
+  for (const StaticPoint& p : s.points) outReach = std::max(outReach, std::fabs(p.out));
+  outReach = std::max(outReach * 1.1, 1e-9);
+  plvpor(inset.left, inset.right, inset.bottom, inset.top);
+  plwind(-s.amplitude, s.amplitude, -outReach, outReach);
+  plcol0(kWhite);
+  const double fx[] = {-s.amplitude, s.amplitude, s.amplitude, -s.amplitude};
+  const double fy[] = {-outReach, -outReach, outReach, outReach};
+  plfill(4, fx, fy);
+  axes(inset, -s.amplitude, s.amplitude, -outReach, outReach, "g", "bcnst", "g", "bcnstv");
+  std::vector<double> x, y;
+  for (const StaticPoint& p : s.points) {
+    x.push_back(p.in);
+    y.push_back(p.out);
+  }
+  curve(x, y, kRed, 2.0);
+  plcol0(kBlack);
+  plmtex("t", 1.2, 0.5, 0.5,
+         text("static curve at %+.0f dBFS", amplitudeToDb(s.amplitude)).c_str());
+  plmtex("b", 3.0, 0.5, 0.5, "in (linear)");
+  plmtex("l", 4.0, 0.5, 0.5, "out");
+  plschr(0.0, kTextSize);
+}
+
+void drawTransfer(const TransferCurve& t) {
+  double low = 1e9, high = -1e9;
+  for (const LevelPoint& p : t.levels) {
+    low = std::min({low, p.outDbfs, p.inDbfs});
+    high = std::max({high, p.peakOutDbfs, p.inDbfs});
+  }
+  low = std::max(low, -150.0);  // a silent output reads −400 dB
+  const double x0 = t.levels.front().inDbfs, x1 = t.levels.back().inDbfs;
+  const double y0 = floorTo(low - 3.0, 6.0), y1 = ceilTo(high + 3.0, 6.0);
+  axes(kTransferBox, x0, x1, y0, y1, "g", "bcnst", "g", "bcnstv", 6.0, 12.0);
+  curve({x0, x1}, {x0, x1}, kGrey, 1.5, 2);
+  std::vector<double> x, fundamental, peak;
+  for (const LevelPoint& p : t.levels) {
+    x.push_back(p.inDbfs);
+    fundamental.push_back(p.outDbfs);
+    peak.push_back(p.peakOutDbfs);
+  }
+  curve(x, peak, kOrange, 2.0, 3);
+  curve(x, fundamental, kBlue, 2.5);
+  labels("input level (dBFS, sine peak)", "output level (dBFS)",
+         text("Transfer curve, %.0f Hz sine", t.toneHz),
+         t.staticCurve.memoryless ? "inset: instantaneous output over one slow period"
+                                  : "the plug-in has memory: no static curve");
+  plcol0(kBlue);
+  plmtex("t", -1.5, 0.03, 0.0, "fundamental out");
+  plcol0(kOrange);
+  plmtex("t", -3.0, 0.03, 0.0, "peak sample out");
+  plcol0(kGrey);
+  plmtex("t", -4.5, 0.03, 0.0, "unity (out = in)");
+  drawStaticInset(t.staticCurve);
+}
+
+void drawHarmonics(const HarmonicAnalysis& h, double rate) {
+  const auto first = static_cast<std::size_t>(std::ceil(10.0 / h.binHz));
+  const double y0 = spectrumBottom(h.spectrumDb, first), y1 = 20.0;
+  plslabelfunc(frequencyLabel, nullptr);
+  axes(kHarmonicsBox, std::log10(10.0), std::log10(rate / 2), y0, y1, "ghl", "bcnlost", "g",
+       "bcnstv", 0.0, 20.0);
+  plslabelfunc(nullptr, nullptr);
+  std::vector<double> x, y;
+  for (std::size_t k = first; k < h.spectrumDb.size(); ++k) {
+    x.push_back(std::log10(static_cast<double>(k) * h.binHz));
+    y.push_back(std::max(h.spectrumDb[k], y0));
+  }
+  curve(x, y, kBlue, 1.2);
+  plcol0(kRed);
+  for (const Harmonic& hx : h.harmonics) {
+    if (!hx.belowNyquist) continue;
+    const double level = std::max(hx.levelDb, y0);
+    plptex(std::log10(hx.hz), std::min(level + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
+           text("%.0f", hx.order).c_str());
+  }
+  labels("frequency (Hz)", "level (dB re fundamental)",
+         text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(h.toneHz), h.levelDbfs),
+         text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
+              100.0 * std::pow(10.0, h.thdNDb / 20.0)));
+  plcol0(kRed);
+  plmtex("t", -1.5, 0.03, 0.0, "red numbers: harmonic order");
+}
+
+void drawAliasing(const AliasAnalysis& a, double rate) {
+  const auto first = static_cast<std::size_t>(std::ceil(20.0 / a.binHz));
+  const double y0 = spectrumBottom(a.spectrumDb, first), y1 = 20.0;
+  const double nyquistKhz = rate / 2000.0;
+  axes(kAliasingBox, 0.0, nyquistKhz, y0, y1, "g", "bcnst", "g", "bcnstv", 2.0, 20.0);
+  std::vector<double> x, y;
+  for (std::size_t k = first; k < a.spectrumDb.size(); ++k) {
+    x.push_back(static_cast<double>(k) * a.binHz / 1000.0);
+    y.push_back(std::max(a.spectrumDb[k], y0));
+  }
+  curve(x, y, kBlue, 1.2);
+  // Name the lines that stand clear of the floor: harmonics in green, folded
+  // images (aliases) in red.
+  for (const FoldedHarmonic& f : a.images) {
+    if (f.levelDb < a.noiseFloorDb + 15.0 || f.levelDb < y0 + 6.0) continue;
+    plcol0(f.folded ? kRed : kGreen);
+    plptex(f.hz / 1000.0, std::min(f.levelDb + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
+           text("H%.0f", f.order).c_str());
+  }
+  labels("frequency (kHz, linear: folding mirrors at Nyquist)", "level (dB re fundamental)",
+         text("Aliasing of a %.0f Hz sine at %.0f dBFS", std::round(a.toneHz), a.levelDbfs),
+         text("strongest alias %.1f dB at %.2f kHz: ", a.strongestDb, a.strongestHz / 1000.0) +
+             explanation(a));
+  plcol0(kGreen);
+  plmtex("t", -1.5, 0.03, 0.0, "green: harmonics");
+  plcol0(kRed);
+  plmtex("t", -1.5, 0.97, 1.0, "red: folded harmonics (aliases)");
+}
+
+void drawCaption(const Measurements& m) {
+  plvpor(0.0, 1.0, 0.0, 1.0);
+  plwind(0.0, 1.0, 0.0, 1.0);
+  plcol0(kBlack);
+  plschr(0.0, kPageTitleSize);
+  plptex(0.5, 0.96, 1.0, 0.0, 0.5, (m.conditions.product + ": what it does to a signal").c_str());
+  plschr(0.0, kTextSize);
+  plptex(0.5, 0.035, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());
+  const std::string random = randomSourcesLine(m.conditions);
+  plptex(0.5, 0.012, 1.0, 0.0, 0.5,
+         random.empty() ? "no noise or drift parameter on" : ("Random sources " + random).c_str());
+}
+
+}  // namespace
+
+void drawPlot(const Measurements& m, const std::string& path, PlotSize size) {
+  // PLplot ends the program when asked for a device it lacks; ask first.
+  if (!hasDevice("pngcairo")) {
+    throw std::runtime_error("PLplot has no pngcairo device (Debian: plplot-driver-cairo)");
+  }
+  Page page(path, size);
+  const double rate = m.conditions.rate;
+  drawResponse(m.response, rate);
+  drawTransfer(m.transfer);
+  drawHarmonics(m.harmonics, rate);
+  if (!m.aliasing.empty()) drawAliasing(m.aliasing.back(), rate);
+  drawCaption(m);
+}
+
+}  // namespace measure
