@@ -51,11 +51,12 @@ void installCrashReport() {
 }
 
 void noteAction(std::uint64_t seed, int step, int replaySteps, const std::string& action) {
-  std::snprintf(lastAction, sizeof lastAction,
-                "seed %llu step %d: %s\n    replay: KELVARA_FUZZ_SEED_BASE=%llu KELVARA_FUZZ_SEEDS=1 "
-                "KELVARA_FUZZ_STEPS=%d KELVARA_FUZZ_TRACE=1",
-                static_cast<unsigned long long>(seed), step, action.c_str(),
-                static_cast<unsigned long long>(seed), replaySteps);
+  std::snprintf(
+      lastAction, sizeof lastAction,
+      "seed %llu step %d: %s\n    replay: KELVARA_FUZZ_SEED_BASE=%llu KELVARA_FUZZ_SEEDS=1 "
+      "KELVARA_FUZZ_STEPS=%d KELVARA_FUZZ_TRACE=1",
+      static_cast<unsigned long long>(seed), step, action.c_str(),
+      static_cast<unsigned long long>(seed), replaySteps);
 }
 
 }  // namespace fuzz

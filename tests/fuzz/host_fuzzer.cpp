@@ -12,10 +12,10 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/fuzz/crash_report.h"
-#include "tests/fuzz/guarded_buffer.h"
 #include "host/plugin_host.h"
 #include "shell/vendor_requests.h"
+#include "tests/fuzz/crash_report.h"
+#include "tests/fuzz/guarded_buffer.h"
 
 namespace fuzz {
 namespace {
@@ -46,10 +46,10 @@ std::size_t textBound(VstInt32 opcode) {
   }
 }
 
-constexpr VstInt32 kTextOpcodes[] = {
-    vst::effGetParamName,   vst::effGetParamLabel,        vst::effGetParamDisplay,
-    vst::effGetProgramName, vst::effGetProgramNameIndexed, vst::effGetVendorString,
-    vst::effGetProductString, vst::effGetEffectName};
+constexpr VstInt32 kTextOpcodes[] = {vst::effGetParamName,          vst::effGetParamLabel,
+                                     vst::effGetParamDisplay,       vst::effGetProgramName,
+                                     vst::effGetProgramNameIndexed, vst::effGetVendorString,
+                                     vst::effGetProductString,      vst::effGetEffectName};
 
 // Requests whose pointer brings a terminated string to the plug-in.
 bool readsString(VstInt32 opcode) {
@@ -65,29 +65,61 @@ constexpr std::size_t kRecordBytes = 256;
 // for finite input.
 bool saneRate(float rate) { return rate >= 8000.0f && rate <= 384000.0f; }
 
+struct OpcodeName {
+  VstInt32 opcode;
+  const char* name;
+};
+constexpr OpcodeName kOpcodeNames[] = {
+    {vst::effOpen, "effOpen"},
+    {vst::effClose, "effClose"},
+    {vst::effSetProgram, "effSetProgram"},
+    {vst::effGetProgram, "effGetProgram"},
+    {vst::effSetProgramName, "effSetProgramName"},
+    {vst::effGetProgramName, "effGetProgramName"},
+    {vst::effGetParamLabel, "effGetParamLabel"},
+    {vst::effGetParamDisplay, "effGetParamDisplay"},
+    {vst::effGetParamName, "effGetParamName"},
+    {vst::effSetSampleRate, "effSetSampleRate"},
+    {vst::effSetBlockSize, "effSetBlockSize"},
+    {vst::effMainsChanged, "effMainsChanged"},
+    {vst::effEditGetRect, "effEditGetRect"},
+    {vst::effEditOpen, "effEditOpen"},
+    {vst::effEditClose, "effEditClose"},
+    {vst::effEditIdle, "effEditIdle"},
+    {vst::effIdentify, "effIdentify"},
+    {vst::effGetChunk, "effGetChunk"},
+    {vst::effSetChunk, "effSetChunk"},
+    {vst::effProcessEvents, "effProcessEvents"},
+    {vst::effCanBeAutomated, "effCanBeAutomated"},
+    {vst::effString2Parameter, "effString2Parameter"},
+    {vst::effGetProgramNameIndexed, "effGetProgramNameIndexed"},
+    {vst::effGetInputProperties, "effGetInputProperties"},
+    {vst::effGetOutputProperties, "effGetOutputProperties"},
+    {vst::effGetPlugCategory, "effGetPlugCategory"},
+    {vst::effSetSpeakerArrangement, "effSetSpeakerArrangement"},
+    {vst::effSetBypass, "effSetBypass"},
+    {vst::effGetEffectName, "effGetEffectName"},
+    {vst::effGetVendorString, "effGetVendorString"},
+    {vst::effGetProductString, "effGetProductString"},
+    {vst::effGetVendorVersion, "effGetVendorVersion"},
+    {vst::effVendorSpecific, "effVendorSpecific"},
+    {vst::effCanDo, "effCanDo"},
+    {vst::effGetTailSize, "effGetTailSize"},
+    {vst::effGetParameterProperties, "effGetParameterProperties"},
+    {vst::effGetVstVersion, "effGetVstVersion"},
+    {vst::effEditKeyDown, "effEditKeyDown"},
+    {vst::effEditKeyUp, "effEditKeyUp"},
+    {vst::effSetEditKnobMode, "effSetEditKnobMode"},
+    {vst::effStartProcess, "effStartProcess"},
+    {vst::effStopProcess, "effStopProcess"},
+    {vst::effSetProcessPrecision, "effSetProcessPrecision"},
+};
+
 std::string opcodeName(VstInt32 opcode) {
-  switch (opcode) {
-#define KELVARA_NAME(op) \
-  case vst::op: return #op;
-    KELVARA_NAME(effOpen) KELVARA_NAME(effClose) KELVARA_NAME(effSetProgram)
-    KELVARA_NAME(effGetProgram) KELVARA_NAME(effSetProgramName) KELVARA_NAME(effGetProgramName)
-    KELVARA_NAME(effGetParamLabel) KELVARA_NAME(effGetParamDisplay) KELVARA_NAME(effGetParamName)
-    KELVARA_NAME(effSetSampleRate) KELVARA_NAME(effSetBlockSize) KELVARA_NAME(effMainsChanged)
-    KELVARA_NAME(effEditGetRect) KELVARA_NAME(effEditOpen) KELVARA_NAME(effEditClose)
-    KELVARA_NAME(effEditIdle) KELVARA_NAME(effIdentify) KELVARA_NAME(effGetChunk)
-    KELVARA_NAME(effSetChunk) KELVARA_NAME(effProcessEvents) KELVARA_NAME(effCanBeAutomated)
-    KELVARA_NAME(effString2Parameter) KELVARA_NAME(effGetProgramNameIndexed)
-    KELVARA_NAME(effGetInputProperties) KELVARA_NAME(effGetOutputProperties)
-    KELVARA_NAME(effGetPlugCategory) KELVARA_NAME(effSetSpeakerArrangement)
-    KELVARA_NAME(effSetBypass) KELVARA_NAME(effGetEffectName) KELVARA_NAME(effGetVendorString)
-    KELVARA_NAME(effGetProductString) KELVARA_NAME(effGetVendorVersion)
-    KELVARA_NAME(effVendorSpecific) KELVARA_NAME(effCanDo) KELVARA_NAME(effGetTailSize)
-    KELVARA_NAME(effGetParameterProperties) KELVARA_NAME(effGetVstVersion)
-    KELVARA_NAME(effEditKeyDown) KELVARA_NAME(effEditKeyUp) KELVARA_NAME(effSetEditKnobMode)
-    KELVARA_NAME(effStartProcess) KELVARA_NAME(effStopProcess) KELVARA_NAME(effSetProcessPrecision)
-#undef KELVARA_NAME
-    default: return "opcode " + std::to_string(opcode);
+  for (const OpcodeName& known : kOpcodeNames) {
+    if (known.opcode == opcode) return known.name;
   }
+  return "opcode " + std::to_string(opcode);
 }
 
 std::string show(double v) {
@@ -97,12 +129,35 @@ std::string show(double v) {
 }
 
 enum class Signal {
-  kSilence, kNoise, kSine, kDc, kNaN, kInf, kNegInf, kHuge1e10, kHuge1e20, kHuge1e38,
-  kFloatMax, kDenormals, kHostileMix, kHugeBurst,
+  kSilence,
+  kNoise,
+  kSine,
+  kDc,
+  kNaN,
+  kInf,
+  kNegInf,
+  kHuge1e10,
+  kHuge1e20,
+  kHuge1e38,
+  kFloatMax,
+  kDenormals,
+  kHostileMix,
+  kHugeBurst,
 };
-constexpr const char* kSignalNames[] = {
-    "silence", "noise", "sine", "dc", "NaN", "+inf", "-inf", "+-1e10", "+-1e20", "+-1e38",
-    "+-FLT_MAX", "denormals", "noise with hostile samples", "noise with one huge sample"};
+constexpr const char* kSignalNames[] = {"silence",
+                                        "noise",
+                                        "sine",
+                                        "dc",
+                                        "NaN",
+                                        "+inf",
+                                        "-inf",
+                                        "+-1e10",
+                                        "+-1e20",
+                                        "+-1e38",
+                                        "+-FLT_MAX",
+                                        "denormals",
+                                        "noise with hostile samples",
+                                        "noise with one huge sample"};
 
 enum class Layout { kSeparate, kInPlace, kCrossed, kSharedInput };
 constexpr const char* kLayoutNames[] = {"separate buffers", "in place", "in place crossed",
@@ -143,29 +198,34 @@ class HostFuzzer {
 
   VstInt32 awkwardIndex() {
     if (chance(0.7)) return static_cast<VstInt32>(uniform(-1, 24));
-    static constexpr VstInt32 kOdd[] = {INT_MIN, INT_MAX, 1 << 30, -2, -1000,
-                                        kelvara::kRequestValueInUnits, kelvara::kRequestSnapshot};
+    static constexpr VstInt32 kOdd[] = {INT_MIN,
+                                        INT_MAX,
+                                        1 << 30,
+                                        -2,
+                                        -1000,
+                                        kelvara::kRequestValueInUnits,
+                                        kelvara::kRequestSnapshot};
     return pick(kOdd);
   }
   VstIntPtr awkwardValue() {
     if (chance(0.5)) return static_cast<VstIntPtr>(uniform(-2, 30));
-    static constexpr VstIntPtr kOdd[] = {-1,        INT_MAX,     INT_MIN,    1 << 30,
+    static constexpr VstIntPtr kOdd[] = {-1,        INT_MAX,      INT_MIN,    1 << 30,
                                          1LL << 40, -(1LL << 40), INTPTR_MAX, INTPTR_MIN};
     return pick(kOdd);
   }
   float awkwardFloat() {
     if (chance(0.1)) return anyFloat();
-    static constexpr float kOdd[] = {0.0f,  -0.0f,   kNaN,     kInf,   -kInf,  -1.0f,
-                                     1.0f,  0.5f,    1e20f,    -1e20f, 44100.0f, 48000.0f,
-                                     96000.0f, 1e-40f, kMax,  -kMax,  1e13f,  kMin};
+    static constexpr float kOdd[] = {0.0f,     -0.0f,  kNaN,  kInf,   -kInf,    -1.0f,
+                                     1.0f,     0.5f,   1e20f, -1e20f, 44100.0f, 48000.0f,
+                                     96000.0f, 1e-40f, kMax,  -kMax,  1e13f,    kMin};
     return pick(kOdd);
   }
   float parameterValue() {
     const long long roll = uniform(0, 99);
     if (roll < 40) {
-      static constexpr float kOdd[] = {kNaN,   -kNaN,  kInf,  -kInf,  1e-40f, -1e-40f, kTiniest,
-                                       -0.05f, 1.5f,   10.0f, 1e13f,  -1e20f, 0.0f,    -0.0f,
-                                       1.0f,   0.5f,   kMax,  -kMax,  kMin,   2.0f,    -1.0f};
+      static constexpr float kOdd[] = {kNaN,   -kNaN, kInf,  -kInf, 1e-40f, -1e-40f, kTiniest,
+                                       -0.05f, 1.5f,  10.0f, 1e13f, -1e20f, 0.0f,    -0.0f,
+                                       1.0f,   0.5f,  kMax,  -kMax, kMin,   2.0f,    -1.0f};
       return pick(kOdd);
     }
     if (roll < 70) return static_cast<float>(unit());
@@ -241,8 +301,8 @@ class HostFuzzer {
     if (!text.empty()) buffer.holdString(text);
 
     std::ostringstream what;
-    what << opcodeName(opcode) << " index " << index << " value "
-         << static_cast<long long>(value) << " opt " << show(opt) << " ptr ";
+    what << opcodeName(opcode) << " index " << index << " value " << static_cast<long long>(value)
+         << " opt " << show(opt) << " ptr ";
     if (withBuffer) {
       what << bound << "-byte buffer";
       if (!text.empty()) what << " holding a " << text.size() << "-byte string";
@@ -263,9 +323,8 @@ class HostFuzzer {
         chance(0.8) ? static_cast<VstInt32>(uniform(0, kLastParameter)) : awkwardIndex();
     const VstIntPtr value = opcode == vst::effGetProgramNameIndexed ? awkwardValue() : 0;
     GuardedBuffer buffer(textBound(opcode), 0xA5);
-    begin(opcodeName(opcode) + " index " + std::to_string(index) +
-          " value " + std::to_string(value) + " into " + std::to_string(buffer.bound()) +
-          " bytes");
+    begin(opcodeName(opcode) + " index " + std::to_string(index) + " value " +
+          std::to_string(value) + " into " + std::to_string(buffer.bound()) + " bytes");
     plugin_.dispatch(opcode, index, value, buffer.data());
     return buffer.textViolation();
   }
@@ -310,7 +369,10 @@ class HostFuzzer {
                                            vst::kVstProcessLevelPrefetch,
                                            vst::kVstProcessLevelOffline,
                                            vst::kVstProcessLevelOffline,
-                                           -1, 5, INT_MAX, INT_MIN};
+                                           -1,
+                                           5,
+                                           INT_MAX,
+                                           INT_MIN};
     const VstInt32 level = pick(kLevels);
     begin("host answers process level " + std::to_string(level));
     plugin_.setProcessLevel(level);
@@ -320,9 +382,9 @@ class HostFuzzer {
   std::string changeSampleRate() {
     static constexpr float kSane[] = {8000.0f,  11025.0f, 22050.0f,  44100.0f,  48000.0f,
                                       88200.0f, 96000.0f, 176400.0f, 192000.0f, 384000.0f};
-    static constexpr float kInsane[] = {0.0f, -0.0f,  -1.0f, -44100.0f, kNaN, kInf,  -kInf,
-                                        kTiniest, 1e-30f, 1.0f, 100.0f,    1e6f, 1e9f, 1e20f,
-                                        kMax};
+    static constexpr float kInsane[] = {0.0f,   -0.0f, -1.0f,    -44100.0f, kNaN,
+                                        kInf,   -kInf, kTiniest, 1e-30f,    1.0f,
+                                        100.0f, 1e6f,  1e9f,     1e20f,     kMax};
     const float rate = chance(0.6) ? pick(kSane) : pick(kInsane);
     const bool suspended = chance(0.5);
     begin(std::string(suspended ? "suspend, " : "") + "setSampleRate " + show(rate) +
@@ -335,9 +397,10 @@ class HostFuzzer {
   }
 
   std::string changeBlockSize() {
-    static constexpr VstInt32 kSizes[] = {0,   1,    2,    3,    64,   128,  256, 512,
+    static constexpr VstInt32 kSizes[] = {0,    1,    2,    3,    64,   128,  256, 512,
                                           1024, 2048, 4096, 8192, 8191, 4097, -1,  INT_MAX};
-    const VstInt32 size = chance(0.3) ? static_cast<VstInt32>(uniform(0, kMaxFrames)) : pick(kSizes);
+    const VstInt32 size =
+        chance(0.3) ? static_cast<VstInt32>(uniform(0, kMaxFrames)) : pick(kSizes);
     begin("setBlockSize " + std::to_string(size));
     plugin_.setBlockSize(size);
     hostBlockSize_ = size;
@@ -376,7 +439,7 @@ class HostFuzzer {
   }
 
   float hostileSample() {
-    static constexpr float kHostile[] = {kNaN,  -kNaN,  kInf,   -kInf, 1e10f, -1e10f, 1e20f,
+    static constexpr float kHostile[] = {kNaN,   -kNaN, kInf,   -kInf, 1e10f, -1e10f, 1e20f,
                                          -1e20f, 1e38f, -1e38f, kMax,  -kMax, 1e-40f, -kTiniest};
     return pick(kHostile);
   }
@@ -491,7 +554,7 @@ class HostFuzzer {
     static constexpr float kRates[] = {44100.0f, 48000.0f};
     const float rate = pick(kRates);
     begin("host returns to sample rate " + show(rate) +
-          ", block size 512, realtime level, initial parameters; then full-scale noise",
+              ", block size 512, realtime level, initial parameters; then full-scale noise",
           step_ == options_.steps ? options_.steps : step_ + 1);
     plugin_.suspend();
     plugin_.setSampleRate(rate);
