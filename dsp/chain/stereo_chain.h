@@ -50,8 +50,9 @@ class StereoChain {
   // Clears any history that has run away, channel by channel.
   void clearRunawayState();
 
-  // The valve stage's kernels without AVX2 (same bits, for tests).
-  void useBaselineOnly(bool baselineOnly) { f.valve.useBaselineOnly(baselineOnly); }
+  // The valve stage's kernels of another instruction set (same bits; for
+  // tests and benchmarks).
+  void useInstructionSet(InstructionSet set) { f.valve.useInstructionSet(set); }
 
  private:
   struct Filters {

@@ -4,7 +4,8 @@
 // gives the same bits in every lane as the scalar version gives alone.
 //
 // Scalar: double. Two lanes: Lanes2 (SSE2, the x86-64 baseline). Four lanes:
-// Lanes4 in lanes_avx2.h, for code compiled with AVX2 enabled.
+// Lanes4 in lanes_avx2.h and Lanes8 in lanes_avx512.h, for code compiled
+// with those instruction sets enabled.
 #pragma once
 
 #include <emmintrin.h>
@@ -14,7 +15,9 @@
 
 // Inline functions compiled for AVX2 live in their own namespace, so that the
 // linker never mixes them with the baseline ones.
-#ifdef __AVX2__
+#if defined(__AVX512F__)
+#define KELVARA_ISA avx512
+#elif defined(__AVX2__)
 #define KELVARA_ISA avx2
 #else
 #define KELVARA_ISA baseline

@@ -77,8 +77,12 @@ template <class V>
   const V hi = upperHalf(rh);
   const V lo = rh - hi;
   const V squareError = ((hi * hi - square) + (hi + hi) * lo) + lo * lo;
-  V series = c(kSeries[9]);
-  for (int j = 8; j >= 0; --j) series = series * rh + c(kSeries[j]);
+  // P(rh) by Estrin's scheme: a shorter chain of dependent operations than
+  // Horner's, so that the CPU can overlap neighbouring calls.
+  const auto pair = [&](int j) { return c(kSeries[j]) + c(kSeries[j + 1]) * rh; };
+  const V fourth = square * square;
+  const V series =
+      (pair(0) + pair(2) * square) + fourth * ((pair(4) + pair(6) * square) + fourth * pair(8));
   const V cubic = (square * rh) * series;
   const V halfSquare = square * c(0.5);
   const V small = (squareError * c(0.5) + cubic) + (rl + rh * rl);

@@ -9,8 +9,8 @@ namespace kelvara {
 namespace {
 
 void install(StereoValveState::AntiAlias& f, const AntiAliasCoefficients& set) {
-  std::copy(std::begin(set.feedback), std::end(set.feedback), f.feedback);
-  std::copy(std::begin(set.numerator), std::end(set.numerator), f.numerator);
+  for (int i = 0; i < 7; ++i) f.feedback[i][0] = f.feedback[i][1] = set.feedback[i];
+  for (int i = 0; i < 4; ++i) f.numerator[i][0] = f.numerator[i][1] = set.numerator[i];
 }
 
 // Zeroes one channel's values in a list of pairs.
@@ -25,24 +25,36 @@ bool laneWithinReach(const double (&pairs)[Count][2], int lane) {
                      [lane](const double(&pair)[2]) { return withinReach(pair[lane]); });
 }
 
-// A history with a shared position: the right channel of `saved`, moved to
-// the slots that the current position gives its entries.
+// A history of eight steps with a shared position: the right channel of
+// `saved`, moved to the slots that the current position gives its entries
+// (and to their mirrors, for a history kept twice over).
 template <std::size_t Count>
 void keepRight(double (&pairs)[Count][2], std::uint32_t position, const double (&saved)[Count][2],
                std::uint32_t savedPosition) {
-  for (std::uint32_t j = 0; j < Count; ++j) {
-    pairs[(position - j) % Count][1] = saved[(savedPosition - j) % Count][1];
+  for (std::uint32_t j = 0; j < 8; ++j) {
+    const double v = saved[(savedPosition - j) & 7u][1];
+    for (std::size_t slot = (position - j) & 7u; slot < Count; slot += 8) pairs[slot][1] = v;
   }
 }
 
 }  // namespace
 
-bool cpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+bool cpuRuns(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::avx512: return __builtin_cpu_supports("avx512f");
+    case InstructionSet::avx2: return __builtin_cpu_supports("avx2");
+    default: return true;
+  }
 }
 
-StereoValve::StereoValve() : state{} {
+InstructionSet widestInstructionSet() {
+  static const InstructionSet widest = cpuRuns(InstructionSet::avx512) ? InstructionSet::avx512
+                                       : cpuRuns(InstructionSet::avx2) ? InstructionSet::avx2
+                                                                       : InstructionSet::baseline;
+  return widest;
+}
+
+StereoValve::StereoValve() : state{}, instructionSet(widestInstructionSet()) {
   state.driveGain = 1.25;
   state.asymmetry = 9.5;
   install(state.interpolator, antiAliasCoefficientsFor(2));
@@ -51,12 +63,15 @@ StereoValve::StereoValve() : state{} {
 }
 
 void StereoValve::chooseRun() {
-  runFunction =
-      !baselineOnly && cpuHasAvx2() ? stereoValveRunAvx2(factor) : stereoValveRunBaseline(factor);
+  switch (instructionSet) {
+    case InstructionSet::avx512: runFunction = stereoValveRunAvx512(factor); break;
+    case InstructionSet::avx2: runFunction = stereoValveRunAvx2(factor); break;
+    default: runFunction = stereoValveRunBaseline(factor); break;
+  }
 }
 
-void StereoValve::useBaselineOnly(bool only) {
-  baselineOnly = only;
+void StereoValve::useInstructionSet(InstructionSet set) {
+  instructionSet = cpuRuns(set) ? set : InstructionSet::baseline;
   chooseRun();
 }
 

@@ -14,12 +14,15 @@ namespace kelvara {
 // Plain data shared by the kernels of every instruction set: each value is a
 // [left, right] pair.
 struct StereoValveState {
+  // A history of eight steps is kept twice over (slot i + 8 mirrors slot i),
+  // so that the eight newest values always lie in one unbroken stretch.
+  // Coefficients are stored as pairs too, one per lane.
   struct AntiAlias {
-    double feedback[7];
-    double numerator[4];
-    alignas(16) double x[8][2];
-    alignas(16) double y[8][2];
-    std::uint32_t position;
+    alignas(16) double feedback[7][2];
+    alignas(16) double numerator[4][2];
+    alignas(16) double x[16][2];
+    alignas(16) double y[16][2];
+    std::uint32_t position;  // 0 to 7, the newest slot
   };
   AntiAlias interpolator, decimator;
   alignas(16) double band[6][2];  // w1[n-1], w1[n-2], w2[n-1], w2[n-2], w3[n-1], w3[n-2]
@@ -35,8 +38,14 @@ using StereoValveRun = void (*)(StereoValveState& state, const double* s, const 
 // The run function of one instruction set for an effective factor (1 to 20, 32).
 StereoValveRun stereoValveRunBaseline(std::int32_t factor);
 StereoValveRun stereoValveRunAvx2(std::int32_t factor);
-// Whether this CPU (and its operating system) runs AVX2 code.
-bool cpuHasAvx2();
+StereoValveRun stereoValveRunAvx512(std::int32_t factor);
+
+// The kernels' instruction sets; each gives the same bits, the wider faster.
+enum class InstructionSet { baseline, avx2, avx512 };
+// Whether this CPU (and its operating system) runs code of that set.
+bool cpuRuns(InstructionSet set);
+// The widest set this CPU runs.
+InstructionSet widestInstructionSet();
 
 class StereoValve {
  public:
@@ -59,16 +68,17 @@ class StereoValve {
   // was taken had advanced the left channel only.
   void keepRightOf(const StereoValve& saved);
 
-  // Forces the baseline (two-lane) kernels even where AVX2 is present; the
-  // results are the same, only slower. For tests and benchmarks.
-  void useBaselineOnly(bool baselineOnly);
+  // Runs the kernels of another instruction set than the widest this CPU
+  // runs (one it runs too); the results are the same bits. For tests and
+  // benchmarks.
+  void useInstructionSet(InstructionSet set);
 
  private:
   void chooseRun();
 
   StereoValveState state;
   std::int32_t factor = 2;
-  bool baselineOnly = false;
+  InstructionSet instructionSet;
   StereoValveRun runFunction;
 };
 

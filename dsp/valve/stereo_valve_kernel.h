@@ -13,6 +13,9 @@
 #ifdef __AVX2__
 #include "dsp/simd/lanes_avx2.h"
 #endif
+#ifdef __AVX512F__
+#include "dsp/simd/lanes_avx512.h"
+#endif
 
 namespace kelvara {
 inline namespace KELVARA_ISA {
@@ -28,45 +31,85 @@ template <class V>
   return ((c - broadcast(1.0, V{})) * t) / (t + c);
 }
 
-// The curve over `count` consecutive pairs, all with the same drift pair.
-[[gnu::always_inline]] inline void curves(double* v, std::int32_t count, Lanes2 drift, double g,
-                                          double c) {
-  std::int32_t k = 0;
+// The curve on two sub-samples' pairs (a, b), written to out as a, b: four
+// lanes at once with AVX2. The lanes are put together in registers: a wide
+// load of narrow stores just made would stall the CPU.
+[[gnu::always_inline]] inline void curvePair(Lanes2 a, Lanes2 b, Lanes2 drift, double g, double c,
+                                             double* out) {
 #ifdef __AVX2__
   const Lanes4 drift4 = _mm256_set_m128d(drift.v, drift.v);
-  for (; k + 2 <= count; k += 2) {
-    curve(Lanes4::load(v + 2 * k), drift4, Lanes4(g), Lanes4(c)).store(v + 2 * k);
-  }
+  curve(Lanes4(_mm256_set_m128d(b.v, a.v)), drift4, Lanes4(g), Lanes4(c)).store(out);
+#else
+  curve(a, drift, Lanes2(g), Lanes2(c)).store(out);
+  curve(b, drift, Lanes2(g), Lanes2(c)).store(out + 2);
 #endif
-  for (; k < count; ++k) {
-    curve(Lanes2::load(v + 2 * k), drift, Lanes2(g), Lanes2(c)).store(v + 2 * k);
-  }
+}
+
+// Sub-samples per call of curveGroup: four with AVX-512 (eight lanes), else two.
+#ifdef __AVX512F__
+inline constexpr std::int32_t kCurveGroup = 4;
+#else
+inline constexpr std::int32_t kCurveGroup = 2;
+#endif
+
+// The curve on kCurveGroup consecutive sub-samples' pairs.
+[[gnu::always_inline]] inline void curveGroup(const Lanes2* in, Lanes2 drift, double g, double c,
+                                              double* out) {
+#ifdef __AVX512F__
+  const __m512d lanes =
+      _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_set_m128d(in[1].v, in[0].v)),
+                         _mm256_set_m128d(in[3].v, in[2].v), 1);
+  const __m256d drift4 = _mm256_set_m128d(drift.v, drift.v);
+  const Lanes8 drift8 = _mm512_insertf64x4(_mm512_castpd256_pd512(drift4), drift4, 1);
+  curve(Lanes8(lanes), drift8, Lanes8(g), Lanes8(c)).store(out);
+#else
+  curvePair(in[0], in[1], drift, g, c, out);
+#endif
 }
 
 // One anti-alias step in both lanes; the sums of AntiAliasFilter, in its order.
+// The position and the newest output stay in registers for a run (the newest
+// output feeds the next step's first product, so a trip through memory would
+// lengthen the recursion); store() writes them back.
 struct AntiAlias {
   State::AntiAlias& f;
+  std::uint32_t position;
+  Lanes2 newest;
+  // The newest slot's mirror: x(j) and y(j) lie j slots below it.
+  const double (*xNewest)[2];
+  const double (*yNewest)[2];
 
-  Lanes2 x(std::uint32_t j) const { return Lanes2::load(f.x[(f.position - j) & 7u]); }
-  Lanes2 y(std::uint32_t j) const { return Lanes2::load(f.y[(f.position - j) & 7u]); }
-  Lanes2 a(int i) const { return Lanes2(f.feedback[i]); }
-  Lanes2 b(int i) const { return Lanes2(f.numerator[i]); }
+  explicit AntiAlias(State::AntiAlias& filter)
+      : f(filter), position(filter.position), newest(Lanes2::load(filter.y[filter.position])) {}
+  void store() { f.position = position; }
+
+  Lanes2 x(std::uint32_t j) const { return Lanes2::load(xNewest[-static_cast<int>(j)]); }
+  Lanes2 y(std::uint32_t j) const { return Lanes2::load(yNewest[-static_cast<int>(j)]); }
+  Lanes2 a(int i) const { return Lanes2::load(f.feedback[i]); }
+  Lanes2 b(int i) const { return Lanes2::load(f.numerator[i]); }
 
   [[gnu::always_inline]] Lanes2 finish(Lanes2 inputPart) {
-    const Lanes2 out = inputPart - a(0) * y(1) - a(1) * y(2) - a(2) * y(3) - a(3) * y(4) -
+    const Lanes2 out = inputPart - a(0) * newest - a(1) * y(2) - a(2) * y(3) - a(3) * y(4) -
                        a(4) * y(5) - a(5) * y(6) - a(6) * y(7);
-    out.store(f.y[f.position]);
+    out.store(f.y[position]);
+    out.store(f.y[position + 8]);
+    newest = out;
     return out;
   }
   [[gnu::always_inline]] Lanes2 finishRecursiveOnly() {
-    const Lanes2 out = -(a(0) * y(1)) - a(1) * y(2) - a(2) * y(3) - a(3) * y(4) - a(4) * y(5) -
+    const Lanes2 out = -(a(0) * newest) - a(1) * y(2) - a(2) * y(3) - a(3) * y(4) - a(4) * y(5) -
                        a(5) * y(6) - a(6) * y(7);
-    out.store(f.y[f.position]);
+    out.store(f.y[position]);
+    out.store(f.y[position + 8]);
+    newest = out;
     return out;
   }
   [[gnu::always_inline]] void advance(Lanes2 in) {
-    f.position = (f.position + 1u) & 7u;
-    in.store(f.x[f.position]);
+    position = (position + 1u) & 7u;
+    in.store(f.x[position]);
+    in.store(f.x[position + 8]);
+    xNewest = f.x + position + 8;
+    yNewest = f.y + position + 8;
   }
 
   [[gnu::always_inline]] Lanes2 process(Lanes2 in) {
@@ -147,36 +190,84 @@ inline void runAtHostRate(State& state, const double* s, const double* drift, do
   for (i = 0; i < n; ++i) bandLimit(state.band, Lanes2::load(out + 2 * i)).store(out + 2 * i);
 }
 
-// Factor N: per frame N interpolator steps, N curves, N decimator steps. The
-// decimator trails the interpolator by one frame, so that the CPU overlaps the
-// two filters' recursions and the curves' arithmetic; each filter still takes
-// its steps in order.
+// One frame at factor N: the interpolator's N steps on frame i (when Up),
+// interleaved with the decimator's N steps on frame i-1 (when Down), and the
+// curves of frame i as soon as their inputs are there. Interleaving the
+// instruction streams lets the CPU overlap the two filters' recursions and the
+// curves' arithmetic; each filter still takes its steps in order.
+template <std::int32_t N, bool Up, bool Down>
+struct Frame {
+  AntiAlias& up;
+  AntiAlias& down;
+  double (&current)[N][2];
+  const double (&previous)[N][2];
+  Lanes2 x, drift;
+  double g, c;
+  Lanes2 kept, interpolated[N];
+
+  template <std::int32_t K>
+  [[gnu::always_inline]] void step() {
+    if constexpr (Up) {
+      if constexpr (K == 0) {
+        interpolated[0] = up.process(N == 2 ? x + x : x * Lanes2(static_cast<double>(N)));
+      } else {
+        interpolated[K] = up.template processZeroAt<K>();
+      }
+    }
+    if constexpr (Down) {
+      const Lanes2 d = down.process(Lanes2::load(previous[K]));
+      if constexpr (K == 0) kept = d;
+    }
+    if constexpr (Up && K % kCurveGroup == kCurveGroup - 1) {
+      curveGroup(&interpolated[K + 1 - kCurveGroup], drift, g, c, current[K + 1 - kCurveGroup]);
+    }
+  }
+
+  template <std::int32_t... K>
+  [[gnu::always_inline]] void steps(std::integer_sequence<std::int32_t, K...>) {
+    (step<K>(), ...);
+  }
+
+  [[gnu::always_inline]] void run(double (&band)[6][2], double* out) {
+    steps(std::make_integer_sequence<std::int32_t, N>{});
+    // The sub-samples left over after the last full group.
+    constexpr std::int32_t kLeft = N % kCurveGroup;
+    if constexpr (Up && kLeft >= 2) {
+      curvePair(interpolated[N - kLeft], interpolated[N - kLeft + 1], drift, g, c,
+                current[N - kLeft]);
+    }
+    if constexpr (Up && kLeft % 2 == 1) {
+      curve(interpolated[N - 1], drift, Lanes2(g), Lanes2(c)).store(current[N - 1]);
+    }
+    if constexpr (Down) bandLimit(band, kept).store(out);
+  }
+};
+
+template <std::int32_t N, bool Up, bool Down>
+[[gnu::always_inline]] inline void frame(AntiAlias& up, AntiAlias& down, double (&current)[N][2],
+                                         const double (&previous)[N][2], Lanes2 x, Lanes2 drift,
+                                         double g, double c, double (&band)[6][2], double* out) {
+  Frame<N, Up, Down>{up, down, current, previous, x, drift, g, c, {}, {}}.run(band, out);
+}
+
 template <std::int32_t N>
 void runOversampled(State& state, const double* s, const double* drift, double* out,
                     std::int32_t n) {
-  AntiAlias up{state.interpolator}, down{state.decimator};
+  if (n <= 0) return;
+  AntiAlias up(state.interpolator), down(state.decimator);
   const double g = state.driveGain, c = state.asymmetry;
   alignas(32) double sub[2][N][2];
 
-  for (std::int32_t i = 0; i <= n; ++i) {
-    if (i < n) {
-      double(&frame)[N][2] = sub[i & 1];
-      const Lanes2 x = Lanes2::load(s + 2 * i);
-      const Lanes2 scaled = N == 2 ? x + x : x * Lanes2(static_cast<double>(N));
-      up.process(scaled).store(frame[0]);
-      [&]<std::int32_t... K>(std::integer_sequence<std::int32_t, K...>) {
-        (up.template processZeroAt<K + 1>().store(frame[K + 1]), ...);
-      }
-      (std::make_integer_sequence<std::int32_t, N - 1>{});
-      curves(&frame[0][0], N, Lanes2::load(drift + 2 * i), g, c);
-    }
-    if (i >= 1) {
-      double(&frame)[N][2] = sub[(i - 1) & 1];
-      const Lanes2 kept = down.process(Lanes2::load(frame[0]));
-      for (std::int32_t k = 1; k < N; ++k) static_cast<void>(down.process(Lanes2::load(frame[k])));
-      bandLimit(state.band, kept).store(out + 2 * (i - 1));
-    }
+  frame<N, true, false>(up, down, sub[0], sub[1], Lanes2::load(s), Lanes2::load(drift), g, c,
+                        state.band, out);
+  for (std::int32_t i = 1; i < n; ++i) {
+    frame<N, true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], Lanes2::load(s + 2 * i),
+                         Lanes2::load(drift + 2 * i), g, c, state.band, out + 2 * (i - 1));
   }
+  frame<N, false, true>(up, down, sub[n & 1], sub[(n - 1) & 1], Lanes2(0.0), Lanes2(0.0), g, c,
+                        state.band, out + 2 * (n - 1));
+  up.store();
+  down.store();
 }
 
 template <std::int32_t N>
