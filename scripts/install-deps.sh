@@ -8,7 +8,7 @@ packages=(
   libsndfile1-dev libpng-dev zlib1g-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
   xvfb xauth x11-utils xdotool
-  lsp-plugins-vst
+  lsp-plugins-vst calf-plugins liblilv-dev
   python3-scipy python3-numpy
 )
 
