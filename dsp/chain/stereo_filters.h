@@ -21,16 +21,14 @@ struct StereoState {
   Lanes2 s[Count] = {};
 
   // Zeroes a channel's state once any of its values has run away.
-  void clearRunawayLane(int lane) {
-    bool bounded = true;
-    for (const Lanes2& v : s) bounded = bounded && withinReach(lane == 0 ? v.lane0() : v.lane1());
-    if (bounded) return;
-    for (Lanes2& v : s)
-      v = lane == 0 ? leftOfRightOf(Lanes2(0.0), v) : leftOfRightOf(v, Lanes2(0.0));
-  }
   void clearRunawayState() {
-    clearRunawayLane(0);
-    clearRunawayLane(1);
+    alignas(16) double pairs[Count][2];
+    for (std::size_t i = 0; i < Count; ++i) s[i].store(pairs[i]);
+    const int within = lanesWithin(&pairs[0][0], static_cast<int>(Count), kRunawayBound);
+    if (within == 3) return;
+    for (Lanes2& v : s) {
+      v = leftOfRightOf(within & 1 ? v : Lanes2(0.0), within & 2 ? v : Lanes2(0.0));
+    }
   }
   // Takes the right channel's values from `saved`.
   void keepRightOf(const StereoState& saved) {

@@ -81,6 +81,17 @@ inline Lanes2 ifLess(Lanes2 a, Lanes2 b, Lanes2 whenLess, Lanes2 otherwise) {
 }
 // Lane 0 of a, lane 1 of b.
 inline Lanes2 leftOfRightOf(Lanes2 a, Lanes2 b) { return _mm_move_sd(b.v, a.v); }
+// Bit 0 set if every left value of the n pairs lies within `bound` in
+// magnitude, bit 1 likewise for the right values; NaN lies within nothing.
+inline int lanesWithin(const double* pairs, int n, double bound) {
+  __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  const __m128d limit = _mm_set1_pd(bound);
+  for (int i = 0; i < n; ++i) {
+    const __m128d magnitude = absOf(Lanes2::load(pairs + 2 * i)).v;
+    all = _mm_and_pd(all, _mm_cmple_pd(magnitude, limit));
+  }
+  return _mm_movemask_pd(all);
+}
 inline Lanes2 twoToTheShifted(Lanes2 t) {
   const __m128i bits = _mm_add_epi64(_mm_castpd_si128(t.v), _mm_set1_epi64x(1023));
   return _mm_castsi128_pd(_mm_slli_epi64(bits, 52));

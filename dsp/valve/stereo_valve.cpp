@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/simd/lanes.h"
 
 namespace kelvara {
 namespace {
@@ -19,10 +20,10 @@ void clearLane(double (&pairs)[Count][2], int lane) {
   for (auto& pair : pairs) pair[lane] = 0.0;
 }
 
+// Bit 0 set if the left values all lie within reach, bit 1 the right ones.
 template <std::size_t Count>
-bool laneWithinReach(const double (&pairs)[Count][2], int lane) {
-  return std::all_of(std::begin(pairs), std::end(pairs),
-                     [lane](const double(&pair)[2]) { return withinReach(pair[lane]); });
+int lanesWithinReach(const double (&pairs)[Count][2]) {
+  return lanesWithin(&pairs[0][0], static_cast<int>(Count), kRunawayBound);
 }
 
 // A history of eight steps with a shared position: the right channel of
@@ -101,17 +102,25 @@ void StereoValve::configure(std::int32_t newFactor, double driveGain, double asy
 
 void StereoValve::clearRunawayState() {
   // An all-zero history reads the same from any position, so one channel is
-  // cleared without moving the shared position.
-  for (int lane = 0; lane < 2; ++lane) {
-    for (StereoValveState::AntiAlias* f : {&state.interpolator, &state.decimator}) {
-      if (!laneWithinReach(f->x, lane) || !laneWithinReach(f->y, lane)) {
-        clearLane(f->x, lane);
-        clearLane(f->y, lane);
-      }
+  // cleared without moving the shared position. A history's mirror holds the
+  // same values, so its first eight slots tell.
+  const auto clearWhereNot = [](auto& pairs, int within) {
+    for (int lane = 0; lane < 2; ++lane) {
+      if (!(within & (1 << lane))) clearLane(pairs, lane);
     }
-    if (!laneWithinReach(state.band, lane)) clearLane(state.band, lane);
-    if (!laneWithinReach(state.delayLine, lane)) clearLane(state.delayLine, lane);
+  };
+  for (StereoValveState::AntiAlias* f : {&state.interpolator, &state.decimator}) {
+    const int within =
+        lanesWithin(&f->x[0][0], 8, kRunawayBound) & lanesWithin(&f->y[0][0], 8, kRunawayBound);
+    if (within != 3) {
+      clearWhereNot(f->x, within);
+      clearWhereNot(f->y, within);
+    }
   }
+  const int bandWithin = lanesWithinReach(state.band);
+  if (bandWithin != 3) clearWhereNot(state.band, bandWithin);
+  const int delayWithin = lanesWithinReach(state.delayLine);
+  if (delayWithin != 3) clearWhereNot(state.delayLine, delayWithin);
 }
 
 void StereoValve::keepRightOf(const StereoValve& saved) {
