@@ -1,6 +1,8 @@
 #include "dsp/valve/stereo_valve.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include "dsp/filters/runaway_history.h"
@@ -49,9 +51,20 @@ bool cpuRuns(InstructionSet set) {
 }
 
 InstructionSet widestInstructionSet() {
-  static const InstructionSet widest = cpuRuns(InstructionSet::avx512) ? InstructionSet::avx512
-                                       : cpuRuns(InstructionSet::avx2) ? InstructionSet::avx2
-                                                                       : InstructionSet::baseline;
+  static const InstructionSet widest = [] {
+    InstructionSet set = cpuRuns(InstructionSet::avx512) ? InstructionSet::avx512
+                         : cpuRuns(InstructionSet::avx2) ? InstructionSet::avx2
+                                                         : InstructionSet::baseline;
+    // KELVARA_INSTRUCTION_SET=baseline or avx2 narrows the choice, to show
+    // that an older CPU renders the same bits.
+    if (const char* wanted = std::getenv("KELVARA_INSTRUCTION_SET")) {
+      if (std::strcmp(wanted, "baseline") == 0) set = InstructionSet::baseline;
+      if (std::strcmp(wanted, "avx2") == 0 && set == InstructionSet::avx512) {
+        set = InstructionSet::avx2;
+      }
+    }
+    return set;
+  }();
   return widest;
 }
 
