@@ -117,7 +117,8 @@ TEST(ExactTanh, EveryLaneWidthGivesTheScalarBits) {
     values.push_back(v);
   }
   for (std::size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
-  for (InstructionSet set : {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::avx512}) {
+  for (InstructionSet set :
+       {InstructionSet::baseline, InstructionSet::avx2, InstructionSet::avx512}) {
     if (!cpuRuns(set)) continue;
     SCOPED_TRACE(static_cast<int>(set));
     std::vector<double> lanes(values.size());

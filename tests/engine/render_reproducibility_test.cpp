@@ -1,14 +1,14 @@
 // One build renders the same bits on every x86-64 CPU. glibc picks its own
-// maths internals by CPU at load time, and the plug-in picks its kernels by
-// CPU; with the CPU features of an older machine masked from glibc
-// (GLIBC_TUNABLES) and the plug-in held to its two-lane kernels
-// (KELVARA_INSTRUCTION_SET=baseline), kelvara-render must write the same file.
+// maths internals by CPU at load time (the plug-in uses none of them for
+// audio), and the plug-in picks its kernels by CPU; with the CPU features of an older machine
+// masked from glibc (GLIBC_TUNABLES) and the plug-in held to its two-lane kernels
+// (KELVARA_INSTRUCTION_SET=baseline), kelvara-render must write the same
+// samples.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <sndfile.h>
 
 #include <cstring>
 #include <filesystem>
@@ -82,8 +82,14 @@ TEST_F(Reproducible, SameBitsWithTheCpuFeaturesOfAnOlderMachineMasked) {
       {"--realtime", "--set", "quality=1", "--block", "7"},
       {"--set", "drive=1", "--set", "boost=1", "--set", "bias=0", "--set", "volume=0.3"},
       {"--realtime", "--set", "noise=1", "--set", "analog drift=1", "--set", "mono=1"},
-      {"--realtime", "--set", "lp on=1", "--set", "resonance=1", "--set", "peak on=1",
-       "--set", "shelf on=1", "--set", "hp on=1", "--set", "phase flip=1"},
+      {"--realtime", "--set", "lp on=1", "--set", "resonance=1", "--set", "peak on=1", "--set",
+       "shelf on=1", "--set", "hp on=1", "--set", "phase flip=1"},
+      {"--set",           "lp on=1",    "--set",          "cutoff=0.37",     "--set",
+       "peak on=1",       "--set",      "peak freq=0.83", "--set",           "peak gain=0.11",
+       "--set",           "shelf on=1", "--set",          "shelf freq=0.29", "--set",
+       "shelf gain=0.93", "--set",      "hp on=1",        "--set",           "hp freq=0.61"},
+      {"--realtime", "--set", "quality=0.5", "--set", "lp on=1", "--set", "cutoff=0.05", "--set",
+       "peak on=1", "--set", "peak freq=0.07", "--set", "peak gain=0.71"},
   };
   const std::vector<std::string> olderMachine = {
       "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX512F", "KELVARA_INSTRUCTION_SET=baseline"};

@@ -84,7 +84,8 @@ void expectSameBits(const Case& c, InstructionSet set) {
     scalar.block(s);
     configure(fast, s);
     for (std::size_t run = start; run < end; run += StereoChain::kMaxFrames) {
-      const auto n = static_cast<std::int32_t>(std::min<std::size_t>(end - run, StereoChain::kMaxFrames));
+      const auto n =
+          static_cast<std::int32_t>(std::min<std::size_t>(end - run, StereoChain::kMaxFrames));
       fast.process(&x[2 * run], &on[run], &y[2 * run], n);
     }
     for (std::size_t i = start; i < end; ++i) {
@@ -104,8 +105,8 @@ std::vector<Case> cases() {
   using namespace kelvara;
   constexpr std::uint8_t kTone = kSwitchPeak | kSwitchShelf | kSwitchLowPass;
   std::vector<Case> all;
-  for (std::int32_t factor : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                              20, 32, 25, 0}) {
+  for (std::int32_t factor :
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 32, 25, 0}) {
     BlockSettings s;
     s.factor = factor;
     all.push_back({"Factor" + std::to_string(factor), s, kTone, Switching::fixed, 512, 1500});
@@ -140,8 +141,7 @@ std::vector<Case> cases() {
   return all;
 }
 
-class FastPathAgainstScalar
-    : public ::testing::TestWithParam<std::tuple<Case, InstructionSet>> {};
+class FastPathAgainstScalar : public ::testing::TestWithParam<std::tuple<Case, InstructionSet>> {};
 
 TEST_P(FastPathAgainstScalar, SameBitsEveryFrame) {
   const auto& [c, set] = GetParam();
@@ -149,8 +149,7 @@ TEST_P(FastPathAgainstScalar, SameBitsEveryFrame) {
   expectSameBits(c, set);
 }
 
-std::string caseName(
-    const ::testing::TestParamInfo<std::tuple<Case, InstructionSet>>& param) {
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, InstructionSet>>& param) {
   static const char* const kSets[] = {"Baseline", "Avx2", "Avx512"};
   return std::get<0>(param.param).name + "_" + kSets[static_cast<int>(std::get<1>(param.param))];
 }
