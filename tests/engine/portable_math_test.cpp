@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Poles exp(-2·pi·f/fs): arguments from -2·pi·1000/22050 up to 0.
         Function{"Exp", portableExp, [](long double v) { return expl(v); }, -40.0, 40.0, 1.0},
         // Gains 10^(dB/40) over ±15 dB and far beyond.
-        Function{"PowTen", portablePowTen, [](long double v) { return powl(10.0L, v); }, -8.0,
-                 8.0, 1.5},
+        Function{"PowTen", portablePowTen, [](long double v) { return powl(10.0L, v); }, -8.0, 8.0,
+                 1.5},
         // Angles 2·pi·f/fs from 0 to pi and past it.
         Function{"Sin", portableSin, [](long double v) { return sinl(v); }, 1e-3, 7.0, 2.0},
         Function{"Cos", portableCos, [](long double v) { return cosl(v); }, 0.0, 7.0, 2.0},

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -61,13 +63,35 @@ std::vector<float> samples(const fs::path& path) {
   return data;
 }
 
+// Half a second of 44.1 kHz stereo: sines, noise and a loud burst.
+void writeInput(const fs::path& path) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  std::vector<float> frames(2 * 22050);
+  std::uint32_t noise = 99;
+  for (std::size_t i = 0; i < frames.size() / 2; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double n = (static_cast<double>(noise) / 4294967296.0 - 0.5) * 0.3;
+    const double t = static_cast<double>(i) / 44100.0;
+    const double level = i > 11000 && i < 13000 ? 3.0 : 0.6;
+    frames[2 * i] = static_cast<float>(level * std::sin(2 * M_PI * 440.0 * t) + n);
+    frames[2 * i + 1] = static_cast<float>(level * std::sin(2 * M_PI * 97.0 * t) - n);
+  }
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size() / 2));
+  sf_close(file);
+}
+
 class Reproducible : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("kelvara-reproducible-" + std::to_string(getpid()));
     fs::create_directories(dir);
     input = dir / "in.wav";
-    ASSERT_EQ(render({"--make-demo", input.string()}, {}), 0);
+    writeInput(input);
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -105,7 +129,7 @@ TEST_F(Reproducible, SameBitsWithTheCpuFeaturesOfAnOlderMachineMasked) {
     args.back() = older.string();
     ASSERT_EQ(render(args, olderMachine), 0);
     const std::vector<float> a = samples(here), b = samples(older);
-    ASSERT_GT(a.size(), 100000u);
+    ASSERT_EQ(a.size(), 2u * 22050u);
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "the renders differ";
     ++index;
