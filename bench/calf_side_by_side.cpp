@@ -4,7 +4,8 @@
 // segment by segment (0.5 s each, the order rotating), each with its own
 // state running through the whole input; only the plug-in calls are inside
 // the thread CPU clock. Prints the median over the segments of the CPU time
-// per second of audio, and the ratios to Calf and to the recursion floor.
+// per second of audio, and the ratios to Calf and to the recursion floor (N
+// strict 7th-order steps per stereo frame, timed in the same rotation).
 //
 //   calf_side_by_side KELVARA_SO [--seconds S] [--block N] [--segment S]
 #include <lilv/lilv.h>
@@ -31,7 +32,7 @@ constexpr const char* kCalfSaturator = "http://calf.sourceforge.net/plugins/Satu
 
 struct Contender {
   std::string name;
-  int factor;  // for the floor ratio; 0 for none
+  int factor;  // Kelvara's factor, for the floor ratio; 0 for Calf, -N for the floor at N
   std::function<void(float* const* in, float** out, int frames)> process;
   std::vector<double> msPerSecond;  // one entry per segment
 };
@@ -163,6 +164,18 @@ int main(int argc, char** argv) {
                         },
                         {}});
 
+  // The floors take their turns too, so that a disturbance hits every
+  // contender alike.
+  volatile double sink = 0.0;
+  for (int n : {4, 32}) {
+    contenders.push_back({"floor, N=" + std::to_string(n),
+                          -n,
+                          [&sink, n](float* const*, float**, int count) {
+                            sink = sink + bench::recursionSteps(static_cast<long>(n) * count);
+                          },
+                          {}});
+  }
+
   std::vector<float> outL(block), outR(block);
   float* out[] = {outL.data(), outR.data()};
   const int segmentFrames =
@@ -182,21 +195,23 @@ int main(int argc, char** argv) {
   }
 
   const double calfMs = median(contenders[0].msPerSecond);
+  const auto floorMs = [&](int n) {
+    for (const Contender& c : contenders) {
+      if (c.factor == -n) return median(c.msPerSecond);
+    }
+    return 0.0;
+  };
   std::printf("%zu interleaved segments of %.2f s, blocks of %d, %.0f Hz\n",
               contenders[0].msPerSecond.size(), segmentFrames / kRate, block, kRate);
   std::printf("%-40s %12s %10s %10s\n", "contender", "ms CPU / s", "x Calf", "x floor");
   for (const Contender& c : contenders) {
     const double ms = median(c.msPerSecond);
     if (c.factor > 0) {
-      const double floorMs = bench::floorNanosecondsPerFrame(c.factor) * kRate * 1e-6;
-      std::printf("%-40s %12.3f %10.2f %10.2f\n", c.name.c_str(), ms, ms / calfMs, ms / floorMs);
+      std::printf("%-40s %12.3f %10.2f %10.2f\n", c.name.c_str(), ms, ms / calfMs,
+                  ms / floorMs(c.factor));
     } else {
       std::printf("%-40s %12.3f %10.2f %10s\n", c.name.c_str(), ms, ms / calfMs, "");
     }
-  }
-  for (int n : {4, 32}) {
-    std::printf("%-40s %12.3f\n", ("floor, N=" + std::to_string(n)).c_str(),
-                bench::floorNanosecondsPerFrame(n) * kRate * 1e-6);
   }
   return 0;
 }
