@@ -29,8 +29,8 @@ double expOfPair(double xh, double xl) {
   const double square = r * r;
   const double fourth = square * square;
   const auto pair = [&](int j) { return kSeries[j] + kSeries[j + 1] * r; };
-  const double series = (pair(0) + pair(2) * square) +
-                        fourth * ((pair(4) + pair(6) * square) + fourth * pair(8));
+  const double series =
+      (pair(0) + pair(2) * square) + fourth * ((pair(4) + pair(6) * square) + fourth * pair(8));
   const double m = r + square * (0.5 + r * series);
   // e^xl ≈ 1 + xl; 2^k·(1 + m)·(1 + xl) with the small terms summed first.
   const double tail = m + xl * (1.0 + m);

@@ -203,7 +203,19 @@ struct Frame {
   const double (&previous)[N][2];
   Lanes2 x, drift;
   double g, c;
-  Lanes2 kept, interpolated[N];
+  Lanes2 kept, interpolated[N];  // written before they are read
+
+  [[gnu::always_inline]] Frame(AntiAlias& upFilter, AntiAlias& downFilter,
+                               double (&currentFrame)[N][2], const double (&previousFrame)[N][2],
+                               Lanes2 input, Lanes2 driftPair, double gain, double asymmetry)
+      : up(upFilter),
+        down(downFilter),
+        current(currentFrame),
+        previous(previousFrame),
+        x(input),
+        drift(driftPair),
+        g(gain),
+        c(asymmetry) {}
 
   template <std::int32_t K>
   [[gnu::always_inline]] void step() {
@@ -247,7 +259,7 @@ template <std::int32_t N, bool Up, bool Down>
 [[gnu::always_inline]] inline void frame(AntiAlias& up, AntiAlias& down, double (&current)[N][2],
                                          const double (&previous)[N][2], Lanes2 x, Lanes2 drift,
                                          double g, double c, double (&band)[6][2], double* out) {
-  Frame<N, Up, Down>{up, down, current, previous, x, drift, g, c, {}, {}}.run(band, out);
+  Frame<N, Up, Down>(up, down, current, previous, x, drift, g, c).run(band, out);
 }
 
 template <std::int32_t N>
