@@ -1,13 +1,16 @@
 // ValveStage::process at the oversampling factors the parameter rule yields,
 // per host sample and per sub-step (one interpolator step, one curve, one
-// decimator step); and a left/right pair of stages, run one after the other
-// and through ValveStage::processStereo, per stereo frame.
+// decimator step); a left/right pair of stages, run one after the other and
+// through ValveStage::processStereo, per stereo frame; and StereoValve, both
+// channels in the lanes of one vector, with the kernels of each instruction
+// set the CPU runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "dsp/valve/stereo_valve.h"
 #include "dsp/valve/valve_stage.h"
 
 namespace {
@@ -78,6 +81,36 @@ void BM_ValveStageProcessStereo(benchmark::State& state) {
   setCounters(state, factor, 2);
 }
 
+// Both channels block-wise; range(1) is the instruction set (0 baseline,
+// 1 AVX2, 2 AVX-512F).
+void BM_StereoValve(benchmark::State& state) {
+  const auto factor = static_cast<std::int32_t>(state.range(0));
+  const auto set = static_cast<kelvara::InstructionSet>(state.range(1));
+  if (!kelvara::cpuRuns(set)) {
+    state.SkipWithError("this CPU does not run that instruction set");
+    return;
+  }
+  const std::vector<double> inputL = noiseBlock(1), inputR = noiseBlock(2);
+  std::vector<double> s(2 * kBlock), drift(2 * kBlock), out(2 * kBlock);
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    s[2 * i] = inputL[i], s[2 * i + 1] = inputR[i];
+    drift[2 * i] = 1e-3, drift[2 * i + 1] = -1e-3;
+  }
+  kelvara::StereoValve valve;
+  valve.useInstructionSet(set);
+  valve.configure(factor, 1.25, 9.5);
+  for (auto _ : state) {
+    // Runs of 256 frames, as the chain hands them over.
+    valve.run(s.data(), drift.data(), out.data(), 256);
+    valve.run(s.data() + 512, drift.data() + 512, out.data() + 512, 256);
+    benchmark::DoNotOptimize(out.data());
+  }
+  setCounters(state, factor, 2);
+}
+
+BENCHMARK(BM_StereoValve)
+    ->ArgNames({"factor", "set"})
+    ->ArgsProduct({{1, 2, 4, 8, 16, 20, 32}, {0, 1, 2}});
 BENCHMARK(BM_ValveStageProcess)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);
 BENCHMARK(BM_ValveStagePairInSequence)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);
 BENCHMARK(BM_ValveStageProcessStereo)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);

@@ -9,7 +9,7 @@ packages=(
   libfftw3-dev libplplot-dev plplot-driver-cairo
   libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
   xvfb xauth x11-utils xdotool
-  lsp-plugins-vst
+  lsp-plugins-vst calf-plugins
   lv2-dev liblilv-dev libsuil-dev lilv-utils jalv jackd2
   python3-scipy python3-numpy
 )

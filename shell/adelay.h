@@ -7,13 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/filters/biquad.h"
-#include "dsp/filters/dc_blocker.h"
+#include "dsp/chain/stereo_chain.h"
 #include "dsp/filters/low_pass4.h"
-#include "dsp/sources/generator_state.h"
-#include "dsp/sources/hiss_smoother.h"
-#include "dsp/sources/noise_source.h"
-#include "dsp/valve/valve_stage.h"
 #include "shell/parameter_index.h"
 #include "shell/program_record.h"
 #include "vst/audio_effect_x.h"
@@ -76,15 +71,10 @@ class ADelay : public vst::AudioEffectX {
   // Turns the parameters and the sample rate into every gain and coefficient
   // of the block; histories are left alone.
   void prepareBlock();
-  // Clears any filter or valve history that a non-finite value has reached.
-  void clearRunawayState();
-  // The tone switches of one sample, read once and used for both channels.
-  struct ToneSwitches {
-    bool peak, shelf, lowPass;
-  };
-  // One channel's chain from the input high-pass to the low-pass, hiss included.
-  double toneChain(double x, DcBlocker& inputHighPass, HissSmoother& hiss, Biquad& peak,
-                   Biquad& shelf, LowPass4& lowPass, ToneSwitches on);
+  // Designs the tone filters for both channels from what designInputs holds.
+  void designTone();
+  // One sample's reading of the switches.
+  std::uint8_t readSwitches() const;
 
   std::unique_ptr<ProgramRecord[]> programs;
 
@@ -102,18 +92,23 @@ class ADelay : public vst::AudioEffectX {
   std::int32_t clipHoldCount = 0;
   double denormalOffset = 0.0;
 
-  ValveStage valveStageL, valveStageR;
-  HissSmoother hissL, hissR;
-  DcBlocker dcBlockerL, dcBlockerR;
-  DcBlocker inputHighPassL, inputHighPassR;
-  Biquad peakL, peakR;
-  Biquad shelfL, shelfR;
-  LowPass4 lowPassL, lowPassR;
-  NoiseSource driftSourceL, driftSourceR;
+  // Both channels' chain, left and right side by side.
+  StereoChain chain;
 
-  // Each instance draws its hiss and drift from its own generators, so a
-  // render is reproducible whatever else runs in the process.
-  GeneratorState hissSeed, driftSeed;
+  // What the tone filters were last designed from, bit for bit; a block whose
+  // values are the same designs nothing.
+  struct DesignInputs {
+    double sampleRate;
+    float hpOn, hpFreq, peakFreq, peakGain, shelfFreq, shelfGain, cutoff, resonance;
+  };
+  DesignInputs designInputs{};
+  bool designed = false;
+  double rateOfChain = 0.0;
+  // The corners and gains the design settled on (the clamped values where a
+  // value out of range gave no stable filter), shown by the read-outs.
+  float designedHpFreqHz = 1.0f, designedPeakFreqHz = 0.0f, designedPeakGainDb = 0.0f,
+        designedShelfFreqHz = 0.0f, designedShelfGainDb = 0.0f, designedCutoffHz = 0.0f;
+  LowPass4 lowPassDesign;
 
   // Per-block values the sample loop uses, fixed by prepareBlock.
   float outputGain = 1.0f;

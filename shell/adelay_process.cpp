@@ -1,9 +1,12 @@
 // The effect's audio: a block prologue that turns parameters into gains and
-// coefficients, then the per-sample chain of both channels.
+// coefficients, then both channels' chain over the block's frames.
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
 #include "shell/adelay.h"
 #include "shell/derived_values.h"
 #include "shell/parameter_index.h"
@@ -19,91 +22,87 @@ void ADelay::prepareBlock() {
   noiseGain = finiteOrClamped(noiseGainFor, noise, drive, boost);
   driftGain = finiteOrClamped(driftGainFor, analogDrift);
   const float asymmetry = finiteOrClamped(asymmetryFor, bias);
+  chain.setGains(noiseGain, driftGain, outputGain);
 
   updateOversampling();
   const double rate = sampleRate;
-  const auto factor = static_cast<std::int32_t>(oversamplingFactor.load());
-  valveStageL.configure(factor, driveGain, asymmetry, rate);
-  valveStageR.configure(factor, driveGain, asymmetry, rate);
+  chain.setValve(static_cast<std::int32_t>(oversamplingFactor.load()), driveGain, asymmetry);
 
-  hissL.setSampleRate(rate);
-  hissR.setSampleRate(rate);
-  dcBlockerL.setCorner(1.0, rate);
-  dcBlockerR.setCorner(1.0, rate);
-
-  // A corner outside the range can give a filter that is not stable ("HP Freq"
-  // below -0.1, "Peak Freq" beyond half the sample rate): the clamped values
-  // stand in for it, as for a formula without a finite result.
-  const float hpOn = fHpOn, hpFreq = fHpFreq;
-  hpFreqHz = hpFreqHzFor(hpOn, hpFreq);
-  inputHighPassL.setCorner(hpFreqHz, rate);
-  if (!inputHighPassL.isStable()) {
-    hpFreqHz = hpFreqHzFor(hpOn, clampedToUnit(hpFreq));
-    inputHighPassL.setCorner(hpFreqHz, rate);
+  if (!designed || std::memcmp(&rate, &rateOfChain, sizeof rate) != 0) {
+    chain.setSampleRate(rate);
+    rateOfChain = rate;
   }
-  inputHighPassR.setCorner(hpFreqHz, rate);
 
-  const float peakFreq = fPeakFreq, peakGain = fPeakGain;
-  peakFreqHz = peakFreqHzFor(peakFreq);
-  peakGainDb = eqGainDbFor(peakGain);
-  peakL.setPeak(peakFreqHz, peakGainDb, rate);
-  if (!peakL.isStable()) {
-    peakFreqHz = peakFreqHzFor(clampedToUnit(peakFreq));
-    peakGainDb = eqGainDbFor(clampedToUnit(peakGain));
-    peakL.setPeak(peakFreqHz, peakGainDb, rate);
+  const DesignInputs inputs{rate,       fHpOn,      fHpFreq, fPeakFreq, fPeakGain,
+                            fShelfFreq, fShelfGain, fCutoff, fResonance};
+  if (!designed || std::memcmp(&inputs, &designInputs, sizeof inputs) != 0) {
+    designInputs = inputs;
+    designTone();
+    designed = true;
   }
-  peakR.setPeak(peakFreqHz, peakGainDb, rate);
-
-  const float shelfFreq = fShelfFreq, shelfGain = fShelfGain;
-  shelfFreqHz = shelfFreqHzFor(shelfFreq);
-  shelfGainDb = eqGainDbFor(shelfGain);
-  shelfL.setHighShelf(shelfFreqHz, shelfGainDb, rate);
-  if (!shelfL.isStable()) {
-    shelfFreqHz = shelfFreqHzFor(clampedToUnit(shelfFreq));
-    shelfGainDb = eqGainDbFor(clampedToUnit(shelfGain));
-    shelfL.setHighShelf(shelfFreqHz, shelfGainDb, rate);
-  }
-  shelfR.setHighShelf(shelfFreqHz, shelfGainDb, rate);
-
-  // The low-pass clamps its own cutoff and resonance.
-  cutoffHz = cutoffHzFor(fCutoff);
-  lowPassL.design(cutoffHz, fResonance, rate);
-  lowPassR.design(cutoffHz, fResonance, rate);
-
-  const DriftCoefficients& drift = driftCoefficientsFor(rate);
-  driftSourceL.load(drift);
-  driftSourceR.load(drift);
+  hpFreqHz = designedHpFreqHz;
+  peakFreqHz = designedPeakFreqHz;
+  peakGainDb = designedPeakGainDb;
+  shelfFreqHz = designedShelfFreqHz;
+  shelfGainDb = designedShelfGainDb;
+  cutoffHz = designedCutoffHz;
 
   clipReleaseCount = 0.75 * sampleRate;
 }
 
-void ADelay::clearRunawayState() {
-  valveStageL.clearRunawayState();
-  valveStageR.clearRunawayState();
-  hissL.clearRunawayState();
-  hissR.clearRunawayState();
-  dcBlockerL.clearRunawayState();
-  dcBlockerR.clearRunawayState();
-  inputHighPassL.clearRunawayState();
-  inputHighPassR.clearRunawayState();
-  peakL.clearRunawayState();
-  peakR.clearRunawayState();
-  shelfL.clearRunawayState();
-  shelfR.clearRunawayState();
-  lowPassL.clearRunawayState();
-  lowPassR.clearRunawayState();
-  driftSourceL.clearRunawayState();
-  driftSourceR.clearRunawayState();
+void ADelay::designTone() {
+  const DesignInputs& in = designInputs;
+  const double rate = in.sampleRate;
+
+  // A corner outside the range can give a filter that is not stable ("HP Freq"
+  // below -0.1, "Peak Freq" beyond half the sample rate): the clamped values
+  // stand in for it, as for a formula without a finite result.
+  DcBlocker highPass;
+  designedHpFreqHz = hpFreqHzFor(in.hpOn, in.hpFreq);
+  highPass.setCorner(designedHpFreqHz, rate);
+  if (!highPass.isStable()) {
+    designedHpFreqHz = hpFreqHzFor(in.hpOn, clampedToUnit(in.hpFreq));
+    highPass.setCorner(designedHpFreqHz, rate);
+  }
+  chain.setInputHighPass(highPass);
+
+  Biquad peak;
+  designedPeakFreqHz = peakFreqHzFor(in.peakFreq);
+  designedPeakGainDb = eqGainDbFor(in.peakGain);
+  peak.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
+  if (!peak.isStable()) {
+    designedPeakFreqHz = peakFreqHzFor(clampedToUnit(in.peakFreq));
+    designedPeakGainDb = eqGainDbFor(clampedToUnit(in.peakGain));
+    peak.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
+  }
+  chain.setPeak(peak);
+
+  Biquad shelf;
+  designedShelfFreqHz = shelfFreqHzFor(in.shelfFreq);
+  designedShelfGainDb = eqGainDbFor(in.shelfGain);
+  shelf.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
+  if (!shelf.isStable()) {
+    designedShelfFreqHz = shelfFreqHzFor(clampedToUnit(in.shelfFreq));
+    designedShelfGainDb = eqGainDbFor(clampedToUnit(in.shelfGain));
+    shelf.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
+  }
+  chain.setShelf(shelf);
+
+  // The low-pass clamps its own cutoff and resonance.
+  designedCutoffHz = cutoffHzFor(in.cutoff);
+  lowPassDesign.design(designedCutoffHz, in.resonance, rate);
+  chain.setLowPass(lowPassDesign);
 }
 
-inline double ADelay::toneChain(double x, DcBlocker& inputHighPass, HissSmoother& hiss,
-                                Biquad& peak, Biquad& shelf, LowPass4& lowPass, ToneSwitches on) {
-  double s = inputHighPass.process(x);
-  s = s + hiss.next(hissSeed) * 4.9e-12 * noiseGain;
-  if (on.peak) s = peak.process(s);
-  if (on.shelf) s = shelf.process(s);
-  if (on.lowPass) s = lowPass.process(s);
-  return s;
+std::uint8_t ADelay::readSwitches() const {
+  std::uint8_t on = 0;
+  if (fBypass != 0.0f) on |= kSwitchBypass;
+  if (fMono == 1.0f) on |= kSwitchMono;
+  if (fPeakOn == 1.0f) on |= kSwitchPeak;
+  if (fShelfOn == 1.0f) on |= kSwitchShelf;
+  if (fLpOn == 1.0f) on |= kSwitchLowPass;
+  if (fPhaseFlip == 1.0f) on |= kSwitchPhaseFlip;
+  return on;
 }
 
 // A non-finite sample from the host would stay in every recursive history for
@@ -120,63 +119,47 @@ static inline double finiteOrSilence(double y) { return std::isfinite(y) ? y : 0
 
 void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
   prepareBlock();
-  clearRunawayState();
-  const double gain = outputGain;
+  chain.clearRunawayState();
   // The clip indicator is a working value of the block that starts lit; the
   // editor sees where the block left it.
   float indicator = 1.0f;
 
-  for (vst::VstInt32 i = 0; i < sampleFrames; ++i) {
-    // A ±1e-20 square wave at half the sample rate keeps silent histories
-    // out of the denormal range.
-    denormalOffset = -denormalOffset;
-    const double xL = audibleOrSilence(inputs[0][i]) + denormalOffset;
-    const double xR = audibleOrSilence(inputs[1][i]) + denormalOffset;
-    double yL, yR;
+  alignas(16) double x[StereoChain::kMaxFrames][2];
+  alignas(16) double y[StereoChain::kMaxFrames][2];
+  std::uint8_t switches[StereoChain::kMaxFrames];
 
-    if (fBypass != 0.0f) {
-      yL = xL;
-      yR = xR;
-    } else {
+  for (vst::VstInt32 start = 0; start < sampleFrames; start += StereoChain::kMaxFrames) {
+    const std::int32_t n = std::min(sampleFrames - start, StereoChain::kMaxFrames);
+    // Every input of the run is read before any output is written, so the
+    // host may pass the same arrays for both.
+    for (std::int32_t i = 0; i < n; ++i) {
+      // A ±1e-20 square wave at half the sample rate keeps silent histories
+      // out of the denormal range.
+      denormalOffset = -denormalOffset;
+      x[i][0] = audibleOrSilence(inputs[0][start + i]) + denormalOffset;
+      x[i][1] = audibleOrSilence(inputs[1][start + i]) + denormalOffset;
       // The switches are read once per sample, so a change lands at the next
       // sample and both channels see the same reading.
-      const ToneSwitches on{fPeakOn == 1.0f, fShelfOn == 1.0f, fLpOn == 1.0f};
-      // Per channel the hiss is drawn before the drift, left before right.
-      const double sL = toneChain(xL, inputHighPassL, hissL, peakL, shelfL, lowPassL, on);
-      const double driftL = driftSourceL.next(driftSeed) * driftGain;
-      if (fMono == 1.0f) {
-        yL = dcBlockerL.process(valveStageL.process(sL, driftL)) * gain;
-        yR = yL;
+      switches[i] = readSwitches();
+    }
+
+    chain.process(&x[0][0], switches, &y[0][0], n);
+
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double yL = finiteOrSilence(y[i][0]);
+      const double yR = finiteOrSilence(y[i][1]);
+      // The clip indicator holds for three quarters of a second after the
+      // last sample above full scale; the count saturates instead of wrapping.
+      if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
+        clipHoldCount = 0;
+        indicator = 1.0f;
       } else {
-        const double sR = toneChain(xR, inputHighPassR, hissR, peakR, shelfR, lowPassR, on);
-        const double driftR = driftSourceR.next(driftSeed) * driftGain;
-        // Both valve stages at once: their sub-steps overlap in the CPU.
-        const StereoSample v =
-            ValveStage::processStereo(valveStageL, sL, driftL, valveStageR, sR, driftR);
-        yL = dcBlockerL.process(v.left) * gain;
-        yR = dcBlockerR.process(v.right) * gain;
+        if (clipHoldCount < INT_MAX) ++clipHoldCount;
+        if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
       }
-      if (fPhaseFlip == 1.0f) {
-        yL = -yL;
-        yR = -yR;
-      }
+      outputs[0][start + i] = static_cast<float>(yL);
+      outputs[1][start + i] = static_cast<float>(yR);
     }
-
-    yL = finiteOrSilence(yL);
-    yR = finiteOrSilence(yR);
-
-    // The clip indicator holds for three quarters of a second after the
-    // last sample above full scale; the count saturates instead of wrapping.
-    if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
-      clipHoldCount = 0;
-      indicator = 1.0f;
-    } else {
-      if (clipHoldCount < INT_MAX) ++clipHoldCount;
-      if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
-    }
-
-    outputs[0][i] = static_cast<float>(yL);
-    outputs[1][i] = static_cast<float>(yR);
   }
   if (sampleFrames > 0) clipIndicatorValue.store(indicator, std::memory_order_relaxed);
 }

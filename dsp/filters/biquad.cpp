@@ -4,14 +4,15 @@
 #include <numbers>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/math/portable_math.h"
 
 namespace kelvara {
 
 void Biquad::setPeak(double f0, double gainDb, double sampleRate) {
-  const double A = std::pow(10.0, gainDb / 40.0);
+  const double A = portablePowTen(gainDb / 40.0);
   const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
-  const double s = std::sin(omega);
-  const double c = std::cos(omega);
+  const double s = portableSin(omega);
+  const double c = portableCos(omega);
   const double alpha = 2.0 * s;  // sin(omega) / (2 * 0.25)
   const double a0 = 1.0 + alpha / A;
   b0 = (1.0 + alpha * A) / a0;
@@ -22,10 +23,10 @@ void Biquad::setPeak(double f0, double gainDb, double sampleRate) {
 }
 
 void Biquad::setHighShelf(double f0, double gainDb, double sampleRate) {
-  const double A = std::pow(10.0, gainDb / 40.0);
+  const double A = portablePowTen(gainDb / 40.0);
   const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
-  const double s = std::sin(omega);
-  const double c = std::cos(omega);
+  const double s = portableSin(omega);
+  const double c = portableCos(omega);
   const double beta = 2.0 * std::sqrt(A) * s;
   const double a0 = (A + 1.0) - (A - 1.0) * c + beta;
   b0 = A * ((A + 1.0) + (A - 1.0) * c + beta) / a0;

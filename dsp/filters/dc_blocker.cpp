@@ -4,11 +4,12 @@
 #include <numbers>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/math/portable_math.h"
 
 namespace kelvara {
 
 void DcBlocker::setCorner(double cornerHz, double sampleRate) {
-  const double a = std::exp(-2.0 * std::numbers::pi * cornerHz / sampleRate);
+  const double a = portableExp(-2.0 * std::numbers::pi * cornerHz / sampleRate);
   pole = a;
   gain = (1.0 + a) * 0.5;
 }

@@ -1,8 +1,10 @@
 #include "dsp/filters/low_pass4.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/math/portable_math.h"
 
 namespace kelvara {
 
@@ -22,7 +24,7 @@ constexpr double kDampingSecond = static_cast<double>(1.847759f);
 LowPass4::LowPass4() { design(kMaxCutoffFraction * kConstructionRate, 0.0, kConstructionRate); }
 
 void LowPass4::design(double cutoffHz, double resonance, double sampleRate) {
-  const double pi = 4.0 * std::atan(1.0);
+  const double pi = std::numbers::pi;  // 4·atan(1), rounded
   fourFsSquared = 4.0 * (sampleRate * sampleRate);
   eightFsSquared = 8.0 * (sampleRate * sampleRate);
   twoFs = 2.0 * sampleRate;
@@ -45,7 +47,7 @@ void LowPass4::design(double cutoffHz, double resonance, double sampleRate) {
     r = 1.0;
   }
 
-  const double W = std::tan(fc * piOverFs) * twoFs;
+  const double W = portableTan(fc * piOverFs) * twoFs;
   const double k = fourFsSquared / (W * W);
   const double m = eightFsSquared / (W * W);
   const double d1 = kDampingFirst / (6.0 * r + 1.0);

@@ -4,11 +4,12 @@
 #include <numbers>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/math/portable_math.h"
 
 namespace kelvara {
 
 void HissSmoother::setSampleRate(double sampleRate) {
-  pole = std::exp(-2.0 * std::numbers::pi * 10000.0 / sampleRate);
+  pole = portableExp(-2.0 * std::numbers::pi * 10000.0 / sampleRate);
 }
 
 void HissSmoother::clearRunawayState() {

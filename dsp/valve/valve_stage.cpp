@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dsp/filters/runaway_history.h"
+#include "dsp/valve/exact_tanh.h"
 
 namespace kelvara {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 [[gnu::always_inline]] inline double curve(double x, double drift, double driveGain,
                                            double asymmetry) {
   const double u = (x + (drift * x) * x) * driveGain;
-  const double t = std::tanh(u);
+  const double t = exactTanh(u);
   return ((asymmetry - 1.0) * t) / (t + asymmetry);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dsp/valve/band_limit_filter.h"
+#include "dsp/valve/exact_tanh.h"
 #include "tests/support/white_noise.h"
 
 namespace kelvara {
@@ -19,9 +20,9 @@ using support::whiteNoise;
 constexpr double kSampleRate = 44100.0;
 const double kBandLimiterDcGain = std::pow(10.0, -0.01 / 20.0);
 
-// The curve written out independently of the stage.
+// The curve written out independently of the stage, through the same tanh.
 double curve(double x, double driveGain, double asymmetry, double drift) {
-  const double t = std::tanh((x + drift * x * x) * driveGain);
+  const double t = exactTanh((x + drift * x * x) * driveGain);
   return (asymmetry - 1.0) * t / (t + asymmetry);
 }
 

@@ -1,0 +1,101 @@
+// Lane types for the signal engine's vector paths. Every operation is one the
+// IEEE standard fixes lane by lane (+, -, *, /, comparisons, bit patterns), so
+// a function template written once over these types and over plain double
+// gives the same bits in every lane as the scalar version gives alone.
+//
+// Scalar: double. Two lanes: Lanes2 (SSE2, the x86-64 baseline). Four lanes:
+// Lanes4 in lanes_avx2.h and Lanes8 in lanes_avx512.h, for code compiled
+// with those instruction sets enabled.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstdint>
+
+// Inline functions compiled for AVX2 live in their own namespace, so that the
+// linker never mixes them with the baseline ones.
+#if defined(__AVX512F__)
+#define KELVARA_ISA avx512
+#elif defined(__AVX2__)
+#define KELVARA_ISA avx2
+#else
+#define KELVARA_ISA baseline
+#endif
+
+namespace kelvara {
+inline namespace KELVARA_ISA {
+
+// ---- Scalar ---------------------------------------------------------------
+
+inline double broadcast(double v, double) { return v; }
+inline double absOf(double v) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~(1ull << 63));
+}
+inline double signOf(double v) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & (1ull << 63));
+}
+// Magnitude with the sign bit of s (s holds nothing but a sign bit).
+inline double withSign(double magnitude, double s) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                               std::bit_cast<std::uint64_t>(s));
+}
+// a < b ? a : b, in that order: a NaN in b comes through, one in a does not.
+inline double lowerOf(double a, double b) { return a < b ? a : b; }
+// a < b ? whenLess : otherwise.
+inline double ifLess(double a, double b, double whenLess, double otherwise) {
+  return a < b ? whenLess : otherwise;
+}
+// For t = k + 1.5·2^52 with k a small integer: 2^k, built from the bits of t.
+inline double twoToTheShifted(double t) {
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(t) + 1023u) << 52);
+}
+
+// ---- Two lanes ------------------------------------------------------------
+
+struct Lanes2 {
+  __m128d v;
+  Lanes2() = default;
+  Lanes2(__m128d value) : v(value) {}
+  explicit Lanes2(double value) : v(_mm_set1_pd(value)) {}
+  Lanes2(double left, double right) : v(_mm_set_pd(right, left)) {}
+  static Lanes2 load(const double* p) { return _mm_loadu_pd(p); }
+  void store(double* p) const { _mm_storeu_pd(p, v); }
+  double lane0() const { return _mm_cvtsd_f64(v); }
+  double lane1() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+};
+
+inline Lanes2 broadcast(double v, Lanes2) { return Lanes2(v); }
+inline Lanes2 operator+(Lanes2 a, Lanes2 b) { return _mm_add_pd(a.v, b.v); }
+inline Lanes2 operator-(Lanes2 a, Lanes2 b) { return _mm_sub_pd(a.v, b.v); }
+inline Lanes2 operator*(Lanes2 a, Lanes2 b) { return _mm_mul_pd(a.v, b.v); }
+inline Lanes2 operator/(Lanes2 a, Lanes2 b) { return _mm_div_pd(a.v, b.v); }
+inline Lanes2 operator-(Lanes2 a) { return _mm_xor_pd(a.v, _mm_set1_pd(-0.0)); }
+inline Lanes2 absOf(Lanes2 a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a.v); }
+inline Lanes2 signOf(Lanes2 a) { return _mm_and_pd(_mm_set1_pd(-0.0), a.v); }
+inline Lanes2 withSign(Lanes2 magnitude, Lanes2 s) { return _mm_or_pd(magnitude.v, s.v); }
+inline Lanes2 lowerOf(Lanes2 a, Lanes2 b) { return _mm_min_pd(a.v, b.v); }
+inline Lanes2 ifLess(Lanes2 a, Lanes2 b, Lanes2 whenLess, Lanes2 otherwise) {
+  const __m128d less = _mm_cmplt_pd(a.v, b.v);
+  return _mm_or_pd(_mm_and_pd(less, whenLess.v), _mm_andnot_pd(less, otherwise.v));
+}
+// Lane 0 of a, lane 1 of b.
+inline Lanes2 leftOfRightOf(Lanes2 a, Lanes2 b) { return _mm_move_sd(b.v, a.v); }
+// Bit 0 set if every left value of the n pairs lies within `bound` in
+// magnitude, bit 1 likewise for the right values; NaN lies within nothing.
+inline int lanesWithin(const double* pairs, int n, double bound) {
+  __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  const __m128d limit = _mm_set1_pd(bound);
+  for (int i = 0; i < n; ++i) {
+    const __m128d magnitude = absOf(Lanes2::load(pairs + 2 * i)).v;
+    all = _mm_and_pd(all, _mm_cmple_pd(magnitude, limit));
+  }
+  return _mm_movemask_pd(all);
+}
+inline Lanes2 twoToTheShifted(Lanes2 t) {
+  const __m128i bits = _mm_add_epi64(_mm_castpd_si128(t.v), _mm_set1_epi64x(1023));
+  return _mm_castsi128_pd(_mm_slli_epi64(bits, 52));
+}
+
+}  // namespace KELVARA_ISA
+}  // namespace kelvara
