@@ -16,6 +16,16 @@
 namespace kelvara {
 namespace {
 
+// Equal bits, or both NaN: which NaN an operation gives (its sign, its
+// payload) depends on the order the compiler puts the operands in.
+::testing::AssertionResult sameSample(double a, double b) {
+  if ((std::isnan(a) && std::isnan(b)) ||
+      std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << a << " and " << b << " differ";
+}
+
 class StereoValveAgainstStages : public ::testing::TestWithParam<std::int32_t> {
  protected:
   void SetUp() override {
@@ -37,11 +47,10 @@ class StereoValveAgainstStages : public ::testing::TestWithParam<std::int32_t> {
     stereo.run(s.data(), drift.data(), out.data(), n);
     for (std::int32_t i = 0; i < n; ++i) {
       const double l = left.process(s[2 * i], drift[2 * i]);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(out[2 * i]), std::bit_cast<std::uint64_t>(l)) << i;
+      ASSERT_TRUE(sameSample(out[2 * i], l)) << i;
       if (both) {
         const double r = right.process(s[2 * i + 1], drift[2 * i + 1]);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(out[2 * i + 1]), std::bit_cast<std::uint64_t>(r))
-            << i;
+        ASSERT_TRUE(sameSample(out[2 * i + 1], r)) << i;
       }
     }
   }
