@@ -54,39 +54,26 @@ void ADelay::designTone() {
   const DesignInputs& in = designInputs;
   const double rate = in.sampleRate;
 
-  // A corner outside the range can give a filter that is not stable ("HP Freq"
-  // below -0.1, "Peak Freq" beyond half the sample rate): the clamped values
-  // stand in for it, as for a formula without a finite result.
-  DcBlocker highPass;
-  designedHpFreqHz = hpFreqHzFor(in.hpOn, in.hpFreq);
-  highPass.setCorner(designedHpFreqHz, rate);
-  if (!highPass.isStable()) {
-    designedHpFreqHz = hpFreqHzFor(in.hpOn, clampedToUnit(in.hpFreq));
-    highPass.setCorner(designedHpFreqHz, rate);
-  }
-  chain.setInputHighPass(highPass);
-
-  Biquad peak;
-  designedPeakFreqHz = peakFreqHzFor(in.peakFreq);
-  designedPeakGainDb = eqGainDbFor(in.peakGain);
-  peak.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
-  if (!peak.isStable()) {
-    designedPeakFreqHz = peakFreqHzFor(clampedToUnit(in.peakFreq));
-    designedPeakGainDb = eqGainDbFor(clampedToUnit(in.peakGain));
-    peak.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
-  }
-  chain.setPeak(peak);
-
-  Biquad shelf;
-  designedShelfFreqHz = shelfFreqHzFor(in.shelfFreq);
-  designedShelfGainDb = eqGainDbFor(in.shelfGain);
-  shelf.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
-  if (!shelf.isStable()) {
-    designedShelfFreqHz = shelfFreqHzFor(clampedToUnit(in.shelfFreq));
-    designedShelfGainDb = eqGainDbFor(clampedToUnit(in.shelfGain));
-    shelf.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
-  }
-  chain.setShelf(shelf);
+  chain.setInputHighPass(stableOrClamped<DcBlocker>(
+      [&](DcBlocker& f, float hpFreq) {
+        designedHpFreqHz = hpFreqHzFor(in.hpOn, hpFreq);
+        f.setCorner(designedHpFreqHz, rate);
+      },
+      in.hpFreq));
+  chain.setPeak(stableOrClamped<Biquad>(
+      [&](Biquad& f, float freq, float gain) {
+        designedPeakFreqHz = peakFreqHzFor(freq);
+        designedPeakGainDb = eqGainDbFor(gain);
+        f.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
+      },
+      in.peakFreq, in.peakGain));
+  chain.setShelf(stableOrClamped<Biquad>(
+      [&](Biquad& f, float freq, float gain) {
+        designedShelfFreqHz = shelfFreqHzFor(freq);
+        designedShelfGainDb = eqGainDbFor(gain);
+        f.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
+      },
+      in.shelfFreq, in.shelfGain));
 
   // The low-pass clamps its own cutoff and resonance.
   designedCutoffHz = cutoffHzFor(in.cutoff);

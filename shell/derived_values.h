@@ -29,6 +29,17 @@ inline auto finiteOrClamped(Formula formula, Values... values) {
   return std::isfinite(result) ? result : formula(clampedToUnit(values)...);
 }
 
+// The same rule for a filter design: design(filter, values...) designs it, and
+// where the filter is not stable ("HP Freq" below -0.1, "Peak Freq" beyond half
+// the sample rate) the values clamped to 0..1 are designed instead.
+template <typename Filter, typename Design, typename... Values>
+inline Filter stableOrClamped(Design design, Values... values) {
+  Filter filter;
+  design(filter, values...);
+  if (!filter.isStable()) design(filter, clampedToUnit(values)...);
+  return filter;
+}
+
 // "Cutoff": 1000 to 20000 Hz.
 inline float cutoffHzFor(float cutoff) { return static_cast<float>(cutoff * 19000.0 + 1000.0); }
 
