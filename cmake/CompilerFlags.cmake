@@ -17,3 +17,10 @@ if(KELVARA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Sanitizer reports need files and lines, which line tables alone give: full
+# debug information for every variable is a large part of an instrumented
+# build's compile time.
+if(KELVARA_ASAN OR KELVARA_TSAN)
+  add_compile_options(-g1)
+endif()
