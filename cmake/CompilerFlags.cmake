@@ -14,7 +14,8 @@ if(KELVARA_ASAN)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KELVARA_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -O1, ThreadSanitizer's own advice: fast enough to run, quicker to compile than -O2.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=thread)
 endif()
 
