@@ -7,5 +7,8 @@ namespace kelvara::lv2 {
 inline constexpr const char* kPluginUri = "urn:fenmarrow:kelvara";
 inline constexpr const char* kUiUri = "urn:fenmarrow:kelvara#ui";
 inline constexpr const char* kDefaultPresetUri = "urn:fenmarrow:kelvara#default-1";
+// The stereo pairs of audio ports, in and out.
+inline constexpr const char* kInputGroupUri = "urn:fenmarrow:kelvara#in";
+inline constexpr const char* kOutputGroupUri = "urn:fenmarrow:kelvara#out";
 
 }  // namespace kelvara::lv2

@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
   xvfb xauth x11-utils xdotool
   lsp-plugins-vst calf-plugins
-  lv2-dev liblilv-dev libsuil-dev lilv-utils jalv jackd2
+  lv2-dev liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
   python3-scipy python3-numpy
 )
 

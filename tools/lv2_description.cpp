@@ -25,6 +25,8 @@ constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pg:   <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:  <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -56,30 +58,57 @@ void offOnPoints(std::ostream& out) {
       << "                       [ rdfs:label \"On\" ; rdf:value 1.0 ] ;\n";
 }
 
-void audioPort(std::ostream& out, Port port, bool input, const char* symbol, const char* name) {
+// An audio port as one channel of the stereo input or output group.
+void audioPort(std::ostream& out, Port port, bool input, bool left, const char* symbol,
+               const char* name) {
   out << "    lv2:port [\n"
       << "        a lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
       << "        lv2:index " << port << " ;\n"
       << "        lv2:symbol \"" << symbol << "\" ;\n"
       << "        lv2:name \"" << name << "\" ;\n"
+      << "        pg:group " << uri(input ? kInputGroupUri : kOutputGroupUri) << " ;\n"
+      << "        lv2:designation pg:" << (left ? "left" : "right") << " ;\n"
       << "    ] ;\n";
+}
+
+// The audio ports make one stereo pair in and one out, so hosts route and
+// label them as pairs; the output is made from the input.
+std::string portGroups() {
+  std::ostringstream out;
+  out << uri(kInputGroupUri) << "\n"
+      << "    a pg:InputGroup , pg:StereoGroup ;\n"
+      << "    lv2:symbol \"in\" ;\n"
+      << "    lv2:name \"In\" .\n\n"
+      << uri(kOutputGroupUri) << "\n"
+      << "    a pg:OutputGroup , pg:StereoGroup ;\n"
+      << "    lv2:symbol \"out\" ;\n"
+      << "    lv2:name \"Out\" ;\n"
+      << "    pg:source " << uri(kInputGroupUri) << " .\n\n";
+  return out.str();
 }
 
 std::string pluginDescription(bool withUi) {
   std::ostringstream out;
-  out << kPrefixes;
+  out << kPrefixes << portGroups();
   out << uri(kPluginUri) << "\n"
       << "    a lv2:Plugin , lv2:DistortionPlugin ;\n"
       << "    doap:name \"Kelvara\" ;\n"
-      << "    doap:maintainer [ foaf:name \"Fenmarrow\" ] ;\n"
+      // A maintainer belongs to a project, not to a plug-in.
+      << "    lv2:project [\n"
+      << "        a doap:Project ;\n"
+      << "        doap:name \"Kelvara\" ;\n"
+      << "        doap:maintainer [ foaf:name \"Fenmarrow\" ]\n"
+      << "    ] ;\n"
       << "    rdfs:comment \"Stereo valve saturation with an EQ and filter section, hiss and "
          "drift.\" ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n";
   if (withUi) out << "    ui:ui " << uri(kUiUri) << " ;\n";
-  audioPort(out, kInL, true, "in_l", "In L");
-  audioPort(out, kInR, true, "in_r", "In R");
-  audioPort(out, kOutL, false, "out_l", "Out L");
-  audioPort(out, kOutR, false, "out_r", "Out R");
+  out << "    pg:mainInput " << uri(kInputGroupUri) << " ;\n"
+      << "    pg:mainOutput " << uri(kOutputGroupUri) << " ;\n";
+  audioPort(out, kInL, true, true, "in_l", "In L");
+  audioPort(out, kInR, true, false, "in_r", "In R");
+  audioPort(out, kOutL, false, true, "out_l", "Out L");
+  audioPort(out, kOutR, false, false, "out_r", "Out R");
 
   // The parameters, normalised 0..1 with the VST 2.4 defaults.
   for (const ParameterRow& row : kParameters) {
@@ -100,7 +129,7 @@ std::string pluginDescription(bool withUi) {
       << "        lv2:symbol \"freewheel\" ;\n"
       << "        lv2:name \"Freewheel\" ;\n"
       << "        lv2:designation lv2:freeWheeling ;\n"
-      << "        lv2:portProperty lv2:notOnGUI ;\n";
+      << "        lv2:portProperty pprops:notOnGUI ;\n";
   controlRange(out, 0.0f);
   offOnPoints(out);
   out << "    ] ;\n"
@@ -110,7 +139,8 @@ std::string pluginDescription(bool withUi) {
       << "        lv2:symbol \"latency\" ;\n"
       << "        lv2:name \"Latency\" ;\n"
       << "        lv2:designation lv2:latency ;\n"
-      << "        lv2:portProperty lv2:integer , lv2:notOnGUI ;\n"
+      << "        lv2:portProperty lv2:integer , pprops:notOnGUI ;\n"
+      << "        lv2:default " << static_cast<int>(kLatencySamples) << " ;\n"
       << "        lv2:minimum 0 ;\n"
       << "        lv2:maximum " << static_cast<int>(kLatencySamples) << " ;\n"
       << "    ] ;\n"
@@ -118,9 +148,8 @@ std::string pluginDescription(bool withUi) {
       << "        a lv2:OutputPort , lv2:ControlPort ;\n"
       << "        lv2:index " << kClipPort << " ;\n"
       << "        lv2:symbol \"clip\" ;\n"
-      << "        lv2:name \"Clip\" ;\n"
-      << "        lv2:minimum 0.0 ;\n"
-      << "        lv2:maximum 1.0 ;\n";
+      << "        lv2:name \"Clip\" ;\n";
+  controlRange(out, 0.0f);
   offOnPoints(out);
   out << "    ] .\n";
 
