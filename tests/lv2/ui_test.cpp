@@ -74,6 +74,10 @@ class Lv2Editor : public XvfbSuite, public ::testing::WithParamInterface<const c
     display = XOpenDisplay(server->display().c_str());
     ASSERT_NE(display, nullptr);
     if (gtk()) {
+      // GTK as a host runs it, but without the accessibility bus or dconf,
+      // whose connections live as long as the process.
+      setenv("NO_AT_BRIDGE", "1", 1);
+      setenv("GSETTINGS_BACKEND", "memory", 1);
       ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     } else {
       parent =
