@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libpng-dev zlib1g-dev
   libfftw3-dev libplplot-dev plplot-driver-cairo
-  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev fonts-liberation
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev libgtk-3-dev fonts-liberation
   xvfb xauth x11-utils xdotool
   lsp-plugins-vst calf-plugins
   lv2-dev liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2

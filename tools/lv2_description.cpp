@@ -1,10 +1,10 @@
 // Writes the Turtle files of the LV2 bundle from the parameter table, so the
 // LV2 ports always carry the VST 2.4 parameters' names, order and defaults.
 //
-//   kelvara-lv2-description OUT_DIR DSP_BINARY [UI_BINARY]
+//   kelvara-lv2-description OUT_DIR DSP_BINARY [X11_UI_BINARY GTK3_UI_BINARY]
 //
-// writes OUT_DIR/manifest.ttl, kelvara.ttl and presets.ttl; without
-// UI_BINARY the plug-in is described without an editor.
+// writes OUT_DIR/manifest.ttl, kelvara.ttl and presets.ttl; without the UI
+// binaries the plug-in is described without an editor.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -87,6 +87,15 @@ std::string portGroups() {
   return out.str();
 }
 
+// The clip lamp reaches the editor as a port event.
+void clipNotification(std::ostream& out) {
+  out << "    ui:portNotification [\n"
+      << "        ui:plugin " << uri(kPluginUri) << " ;\n"
+      << "        lv2:symbol \"clip\" ;\n"
+      << "        ui:protocol ui:floatProtocol\n"
+      << "    ] .\n";
+}
+
 std::string pluginDescription(bool withUi) {
   std::ostringstream out;
   out << kPrefixes << portGroups();
@@ -102,7 +111,7 @@ std::string pluginDescription(bool withUi) {
       << "    rdfs:comment \"Stereo valve saturation with an EQ and filter section, hiss and "
          "drift.\" ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n";
-  if (withUi) out << "    ui:ui " << uri(kUiUri) << " ;\n";
+  if (withUi) out << "    ui:ui " << uri(kUiUri) << " , " << uri(kGtk3UiUri) << " ;\n";
   out << "    pg:mainInput " << uri(kInputGroupUri) << " ;\n"
       << "    pg:mainOutput " << uri(kOutputGroupUri) << " ;\n";
   audioPort(out, kInL, true, true, "in_l", "In L");
@@ -154,17 +163,20 @@ std::string pluginDescription(bool withUi) {
   out << "    ] .\n";
 
   if (withUi) {
+    // The X11 editor lives in the host's window and needs the host's idle calls.
     out << "\n"
         << uri(kUiUri) << "\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
         << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
-        << "    lv2:extensionData ui:idleInterface ;\n"
-        << "    ui:portNotification [\n"
-        << "        ui:plugin " << uri(kPluginUri) << " ;\n"
-        << "        lv2:symbol \"clip\" ;\n"
-        << "        ui:protocol ui:floatProtocol\n"
-        << "    ] .\n";
+        << "    lv2:extensionData ui:idleInterface ;\n";
+    clipNotification(out);
+    // The GTK 3 widget is placed by the host and idles itself.
+    out << "\n"
+        << uri(kGtk3UiUri) << "\n"
+        << "    a ui:Gtk3UI ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:touch ;\n";
+    clipNotification(out);
   }
   return out.str();
 }
@@ -186,17 +198,22 @@ std::string presets() {
   return out.str();
 }
 
-std::string manifest(const std::string& dspBinary, const std::string& uiBinary) {
+std::string manifest(const std::string& dspBinary, const std::string& x11UiBinary,
+                     const std::string& gtk3UiBinary) {
   std::ostringstream out;
   out << kPrefixes;
   out << uri(kPluginUri) << "\n"
       << "    a lv2:Plugin ;\n"
       << "    lv2:binary <" << dspBinary << "> ;\n"
       << "    rdfs:seeAlso <kelvara.ttl> .\n\n";
-  if (!uiBinary.empty()) {
+  if (!x11UiBinary.empty()) {
     out << uri(kUiUri) << "\n"
         << "    a ui:X11UI ;\n"
-        << "    ui:binary <" << uiBinary << "> ;\n"
+        << "    ui:binary <" << x11UiBinary << "> ;\n"
+        << "    rdfs:seeAlso <kelvara.ttl> .\n\n"
+        << uri(kGtk3UiUri) << "\n"
+        << "    a ui:Gtk3UI ;\n"
+        << "    ui:binary <" << gtk3UiBinary << "> ;\n"
         << "    rdfs:seeAlso <kelvara.ttl> .\n\n";
   }
   out << uri(kDefaultPresetUri) << "\n"
@@ -217,14 +234,16 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::cerr << "usage: kelvara-lv2-description OUT_DIR DSP_BINARY [UI_BINARY]\n";
+  if (argc != 3 && argc != 5) {
+    std::cerr
+        << "usage: kelvara-lv2-description OUT_DIR DSP_BINARY [X11_UI_BINARY GTK3_UI_BINARY]\n";
     return 2;
   }
   const std::string dir = argv[1];
-  const std::string uiBinary = argc == 4 ? argv[3] : "";
-  const bool ok = writeFile(dir + "/manifest.ttl", manifest(argv[2], uiBinary)) &&
-                  writeFile(dir + "/kelvara.ttl", pluginDescription(!uiBinary.empty())) &&
+  const std::string x11UiBinary = argc == 5 ? argv[3] : "";
+  const std::string gtk3UiBinary = argc == 5 ? argv[4] : "";
+  const bool ok = writeFile(dir + "/manifest.ttl", manifest(argv[2], x11UiBinary, gtk3UiBinary)) &&
+                  writeFile(dir + "/kelvara.ttl", pluginDescription(!x11UiBinary.empty())) &&
                   writeFile(dir + "/presets.ttl", presets());
   return ok ? 0 : 1;
 }

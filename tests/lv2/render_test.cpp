@@ -197,6 +197,8 @@ TEST_F(Lv2Render, LatencyAndClipPorts) {
 // of its own that may hold anything (a lit lamp, say). A fresh instance says
 // latency 5 and clip 0 from the connection on, through activation and a
 // second of silence: no audio went over full scale, so the lamp never lights.
+// Audacity 3.2 compensates the latency it finds in the memory it connected
+// first, after moving the port elsewhere: the value written at the connection.
 TEST_F(Lv2Render, FreshInstanceOutputsFromTheConnectionOn) {
   const LilvPlugin* plugin = world.plugin();
   const double rate = 48000.0;
