@@ -25,6 +25,8 @@ void connectPort(LV2_Handle handle, std::uint32_t port, void* data) {
   from(handle)->connectPort(port, data);
 }
 
+void activate(LV2_Handle handle) { from(handle)->activate(); }
+
 void run(LV2_Handle handle, std::uint32_t frames) { from(handle)->run(frames); }
 
 void cleanup(LV2_Handle handle) { delete from(handle); }
@@ -33,9 +35,9 @@ void cleanup(LV2_Handle handle) { delete from(handle); }
 const void* extensionData(const char*) { return nullptr; }
 
 // Activation clears nothing, as suspend and resume do not in VST 2.4: the
-// filters keep their history.
+// filters keep their history. It only writes the outputs again.
 const LV2_Descriptor kDescriptor = {
-    kPluginUri, instantiate, connectPort, nullptr, run, nullptr, cleanup, extensionData,
+    kPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData,
 };
 
 }  // namespace

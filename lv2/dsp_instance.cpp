@@ -30,7 +30,25 @@ bool DspInstance::freewheeling() const {
 }
 
 void DspInstance::connectPort(std::uint32_t port, void* data) {
-  if (port < kNumPorts) ports[port] = static_cast<float*>(data);
+  if (port >= kNumPorts) return;
+  ports[port] = static_cast<float*>(data);
+  if (port == kLatencyPort || port == kClipPort) writeOutputs();
+}
+
+void DspInstance::activate() { writeOutputs(); }
+
+void DspInstance::writeOutputs() {
+  if (float* latency = ports[kLatencyPort]) {
+    *latency = static_cast<float>(effect.getAeffect()->initialDelay);
+  }
+  if (float* clip = ports[kClipPort]) *clip = clipLamp();
+}
+
+// The effect's indicator starts every instance lit for three quarters of a
+// second, as the VST 2.4 editor's lamp shows it; the clip port says only
+// whether the output went over full scale, so it stays dark until it has.
+float DspInstance::clipLamp() const {
+  return effect.outputHasClipped() ? effect.clipIndicator().load(std::memory_order_relaxed) : 0.0f;
 }
 
 void DspInstance::run(std::uint32_t frames) {
@@ -54,12 +72,7 @@ void DspInstance::run(std::uint32_t frames) {
     effect.processReplacing(inputs, outputs, static_cast<vst::VstInt32>(frames));
   }
 
-  if (float* latency = ports[kLatencyPort]) {
-    *latency = static_cast<float>(effect.getAeffect()->initialDelay);
-  }
-  if (float* clip = ports[kClipPort]) {
-    *clip = effect.clipIndicator().load(std::memory_order_relaxed);
-  }
+  writeOutputs();
 }
 
 }  // namespace kelvara::lv2

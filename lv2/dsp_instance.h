@@ -16,7 +16,10 @@ class DspInstance {
   DspInstance(const DspInstance&) = delete;
   DspInstance& operator=(const DspInstance&) = delete;
 
+  // A host may read an output port as soon as it has connected it, before
+  // any run, so each output gets its value then, and again at activation.
   void connectPort(std::uint32_t port, void* data);
+  void activate();
   // Hands every control input that changed since the last run to the effect
   // (once per run, as a VST 2.4 host's block would), then processes the
   // audio. Inputs and outputs may share buffers.
@@ -29,6 +32,9 @@ class DspInstance {
                                      vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
                                      float opt);
   bool freewheeling() const;
+  // The latency and the clip lamp, into whichever output ports are connected.
+  void writeOutputs();
+  float clipLamp() const;
 
   ADelay effect;
   std::array<float*, kNumPorts> ports{};

@@ -1,55 +1,18 @@
-// The UI module's one exported function: the descriptor of the X11 editor.
-#include <lv2/atom/atom.h>
+// The X11 UI module's one exported function: the descriptor of the editor as
+// a ui:X11UI, a child of the host's window, idled by the host.
 #include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
-#include <lv2/parameters/parameters.h>
 #include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
 
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "lv2/ui_features.h"
 #include "lv2/ui_instance.h"
 #include "lv2/uris.h"
 
 namespace kelvara::lv2 {
 namespace {
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-  for (; features != nullptr && *features != nullptr; ++features) {
-    if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
-  }
-  return nullptr;
-}
-
-bool hasFeature(const LV2_Feature* const* features, const char* uri) {
-  for (; features != nullptr && *features != nullptr; ++features) {
-    if (std::strcmp((*features)->URI, uri) == 0) return true;
-  }
-  return false;
-}
-
-// The host's sample rate from its options, when it gives one; 0 otherwise.
-float hostSampleRate(const LV2_Feature* const* features) {
-  const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
-  const auto* options =
-      static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
-  if (map == nullptr || options == nullptr) return 0.0f;
-  const LV2_URID sampleRate = map->map(map->handle, LV2_PARAMETERS__sampleRate);
-  const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
-  const LV2_URID atomDouble = map->map(map->handle, LV2_ATOM__Double);
-  for (const LV2_Options_Option* o = options; o->key != 0 || o->value != nullptr; ++o) {
-    if (o->key != sampleRate || o->value == nullptr) continue;
-    if (o->type == atomFloat && o->size == sizeof(float)) {
-      return *static_cast<const float*>(o->value);
-    }
-    if (o->type == atomDouble && o->size == sizeof(double)) {
-      return static_cast<float>(*static_cast<const double*>(o->value));
-    }
-  }
-  return 0.0f;
-}
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*,
                          LV2UI_Write_Function write, LV2UI_Controller controller,

@@ -26,6 +26,10 @@ unsigned long UiInstance::open(unsigned long parentWindow) {
   return frame != nullptr ? frame->getWindowId() : 0;
 }
 
+void UiInstance::close() {
+  if (vst::AEffEditor* editor = model->getEditor()) editor->close();
+}
+
 int UiInstance::width() const {
   vst::ERect* rect = nullptr;
   vst::AEffEditor* editor = model->getEditor();

@@ -29,6 +29,8 @@ class UiInstance {
   // Opens the editor inside the host's window; its own window id, or 0 when
   // it could not be opened.
   unsigned long open(unsigned long parentWindow);
+  // Closes the editor's window, before its parent goes; open may follow again.
+  void close();
   // The editor's size in pixels.
   int width() const;
   int height() const;

@@ -4,13 +4,14 @@
 #   scripts/install-deps.sh --demo   only what building Kelvara.so and kelvara-render needs
 set -euo pipefail
 
-# The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers and
-# kelvara-render (libsndfile, FFTW, PLplot).
+# The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers (and
+# GTK 3's, which its configuration asks for) and kelvara-render (libsndfile,
+# FFTW, PLplot).
 packages=(
   build-essential cmake ninja-build pkg-config
   libsndfile1-dev libpng-dev zlib1g-dev
   libfftw3-dev libplplot-dev
-  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libgtk-3-dev
   lv2-dev
 )
 
@@ -25,7 +26,7 @@ if [ "${1:-}" != "--demo" ]; then
     libxtst-dev fonts-liberation
     xvfb xauth x11-utils xdotool
     lsp-plugins-vst calf-plugins
-    liblilv-dev libsuil-dev lilv-utils jalv jackd2
+    liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
     python3-scipy python3-numpy
   )
 fi

@@ -55,6 +55,10 @@ class ADelay : public vst::AudioEffectX {
   // The clip indicator as the last block left it (1 lit, 0 dark), or as a
   // host last sent it on the indicator lane. The editor's lamp polls it.
   const std::atomic<float>& clipIndicator() const { return clipIndicatorValue; }
+  // Whether any output sample has gone over full scale since construction.
+  // Until one has, a lit indicator is only the hold every instance starts
+  // with, not a clip. For the audio thread, after processReplacing.
+  bool outputHasClipped() const { return hasClipped; }
 
  private:
   using Param = vst::Relaxed<float>;
@@ -90,6 +94,7 @@ class ADelay : public vst::AudioEffectX {
   Param peakGainDb, shelfGainDb;
   float noiseGain = 0.0f, driftGain = 0.0f, driveGain = 0.0f;
   std::int32_t clipHoldCount = 0;
+  bool hasClipped = false;
   double denormalOffset = 0.0;
 
   // Both channels' chain, left and right side by side.

@@ -140,6 +140,7 @@ void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sam
       if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
         clipHoldCount = 0;
         indicator = 1.0f;
+        hasClipped = true;
       } else {
         if (clipHoldCount < INT_MAX) ++clipHoldCount;
         if (clipHoldCount > clipReleaseCount) indicator = 0.0f;

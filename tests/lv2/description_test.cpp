@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
 #include <lv2/core/lv2.h>
+#include <lv2/port-groups/port-groups.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/presets/presets.h>
 
 #include <cstdio>
@@ -116,6 +118,102 @@ TEST_F(Lv2Description, PortsByKindAndDesignation) {
   ASSERT_NE(clip, nullptr);
   EXPECT_TRUE(isA(clip, LV2_CORE__OutputPort));
   EXPECT_TRUE(isA(clip, LV2_CORE__ControlPort));
+}
+
+// Hosts start an output's memory at its default, so the defaults are what a
+// fresh instance reports: latency 5, clip dark. Ports a user has no business
+// moving are hidden with the port-properties extension's notOnGUI.
+TEST_F(Lv2Description, ControlOutputsAndHiddenPorts) {
+  const LilvPlugin* p = world.plugin();
+  struct Output {
+    const char* symbol;
+    float defaultValue, minimum, maximum;
+    bool hidden;
+  };
+  for (const Output& o :
+       {Output{"latency", 5.0f, 0.0f, 5.0f, true}, Output{"clip", 0.0f, 0.0f, 1.0f, false}}) {
+    SCOPED_TRACE(o.symbol);
+    const LilvPort* port = world.port(o.symbol);
+    ASSERT_NE(port, nullptr);
+    LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
+    lilv_port_get_range(p, port, &def, &min, &max);
+    EXPECT_EQ(number(def), o.defaultValue);
+    EXPECT_EQ(number(min), o.minimum);
+    EXPECT_EQ(number(max), o.maximum);
+    lilv_node_free(def);
+    lilv_node_free(min);
+    lilv_node_free(max);
+    EXPECT_EQ(hasProperty(port, LV2_PORT_PROPS__notOnGUI), o.hidden);
+  }
+  EXPECT_TRUE(hasProperty(world.port("freewheel"), LV2_PORT_PROPS__notOnGUI));
+  for (std::uint32_t i = 0; i < lilv_plugin_get_num_ports(p); ++i) {
+    // lv2core has no such property: hosts that look for the real one miss it.
+    EXPECT_FALSE(hasProperty(lilv_plugin_get_port_by_index(p, i), LV2_CORE_PREFIX "notOnGUI"))
+        << "port " << i;
+  }
+}
+
+// The audio ports, with the indexes and symbols sessions store, are one
+// stereo pair in and one out: the plug-in's main input and output groups,
+// left and right by designation.
+TEST_F(Lv2Description, AudioPortsAreTheMainStereoGroups) {
+  const LilvPlugin* p = world.plugin();
+  LilvNodes* mainInputs = lilv_plugin_get_value(p, world.uri(LV2_PORT_GROUPS__mainInput));
+  LilvNodes* mainOutputs = lilv_plugin_get_value(p, world.uri(LV2_PORT_GROUPS__mainOutput));
+  ASSERT_EQ(lilv_nodes_size(mainInputs), 1u);
+  ASSERT_EQ(lilv_nodes_size(mainOutputs), 1u);
+  const LilvNode* in = lilv_nodes_get_first(mainInputs);
+  const LilvNode* out = lilv_nodes_get_first(mainOutputs);
+  ASSERT_TRUE(lilv_node_is_uri(in) && lilv_node_is_uri(out));
+  EXPECT_FALSE(lilv_node_equals(in, out));
+
+  auto groupIs = [&](const LilvNode* group, const char* groupClass) {
+    return lilv_world_ask(world.get(), group, world.uri(LILV_NS_RDF "type"), world.uri(groupClass));
+  };
+  auto symbolOf = [&](const LilvNode* group) {
+    LilvNode* symbol = lilv_world_get(world.get(), group, world.uri(LV2_CORE__symbol), nullptr);
+    std::string text = symbol ? lilv_node_as_string(symbol) : "";
+    lilv_node_free(symbol);
+    return text;
+  };
+  EXPECT_TRUE(groupIs(in, LV2_PORT_GROUPS__InputGroup));
+  EXPECT_TRUE(groupIs(in, LV2_PORT_GROUPS__StereoGroup));
+  EXPECT_TRUE(groupIs(out, LV2_PORT_GROUPS__OutputGroup));
+  EXPECT_TRUE(groupIs(out, LV2_PORT_GROUPS__StereoGroup));
+  EXPECT_EQ(symbolOf(in), "in");
+  EXPECT_EQ(symbolOf(out), "out");
+  EXPECT_TRUE(lilv_world_ask(world.get(), out, world.uri(LV2_PORT_GROUPS__source), in));
+
+  struct AudioPort {
+    std::uint32_t index;
+    const char* symbol;
+    const LilvNode* group;
+    const char* direction;
+    const char* channel;
+  };
+  const AudioPort ports[] = {
+      {0, "in_l", in, LV2_CORE__InputPort, LV2_PORT_GROUPS__left},
+      {1, "in_r", in, LV2_CORE__InputPort, LV2_PORT_GROUPS__right},
+      {2, "out_l", out, LV2_CORE__OutputPort, LV2_PORT_GROUPS__left},
+      {3, "out_r", out, LV2_CORE__OutputPort, LV2_PORT_GROUPS__right},
+  };
+  for (const AudioPort& a : ports) {
+    SCOPED_TRACE(a.symbol);
+    const LilvPort* port = world.port(a.symbol);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(lilv_port_get_index(p, port), a.index);
+    EXPECT_TRUE(isA(port, LV2_CORE__AudioPort));
+    EXPECT_TRUE(isA(port, a.direction));
+    LilvNodes* group = lilv_port_get_value(p, port, world.uri(LV2_PORT_GROUPS__group));
+    ASSERT_EQ(lilv_nodes_size(group), 1u);
+    EXPECT_TRUE(lilv_node_equals(lilv_nodes_get_first(group), a.group));
+    lilv_nodes_free(group);
+    // As a host finds a channel: by its direction and designation.
+    EXPECT_EQ(lilv_plugin_get_port_by_designation(p, world.uri(a.direction), world.uri(a.channel)),
+              port);
+  }
+  lilv_nodes_free(mainInputs);
+  lilv_nodes_free(mainOutputs);
 }
 
 // Every VST 2.4 parameter with a value is a control input of the same name,
@@ -249,7 +347,13 @@ TEST_F(Lv2Description, Lv2lsAndLv2infoSeeTheBundle) {
     EXPECT_EQ(port["Default"], expectedDefault);
   }
   EXPECT_EQ(ports["latency"]["Designation"], LV2_CORE__latency);
+  EXPECT_EQ(ports["latency"]["Default"], "5.000000");
+  EXPECT_EQ(ports["clip"]["Default"], "0.000000");
   EXPECT_EQ(ports["freewheel"]["Designation"], LV2_CORE__freeWheeling);
+  EXPECT_EQ(ports["in_l"]["Designation"], LV2_PORT_GROUPS__left);
+  EXPECT_EQ(ports["out_r"]["Designation"], LV2_PORT_GROUPS__right);
+  EXPECT_EQ(ports["in_r"]["Group"], "urn:fenmarrow:kelvara#in");
+  EXPECT_EQ(ports["out_l"]["Group"], "urn:fenmarrow:kelvara#out");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // same engine behind other ports. Both run in this process from their built
 // modules, the VST one through its AEffect record, the LV2 one through lilv.
 #include <gtest/gtest.h>
+#include <lv2/core/lv2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "tests/lv2/lilv_host.h"
@@ -188,6 +191,64 @@ TEST_F(Lv2Render, LatencyAndClipPorts) {
   runSilence(2.0);
   EXPECT_EQ(instance.get("clip"), 0.0f);
   EXPECT_EQ(instance.get("latency"), 5.0f);
+}
+
+// A host may read an output port as soon as it has connected it, from memory
+// of its own that may hold anything (a lit lamp, say). A fresh instance says
+// latency 5 and clip 0 from the connection on, through activation and a
+// second of silence: no audio went over full scale, so the lamp never lights.
+// Audacity 3.2 compensates the latency it finds in the memory it connected
+// first, after moving the port elsewhere: the value written at the connection.
+TEST_F(Lv2Render, FreshInstanceOutputsFromTheConnectionOn) {
+  const LilvPlugin* plugin = world.plugin();
+  const double rate = 48000.0;
+  std::unique_ptr<LilvInstance, void (*)(LilvInstance*)> instance(
+      lilv_plugin_instantiate(plugin, rate, nullptr), lilv_instance_free);
+  ASSERT_NE(instance, nullptr);
+  const std::uint32_t latency = world.portIndex("latency"), clip = world.portIndex("clip");
+  std::vector<float> controls(lilv_plugin_get_num_ports(plugin));
+  auto scribble = [&] {
+    controls[latency] = NAN;
+    controls[clip] = 1.0f;
+  };
+  auto defined = [&]() -> ::testing::AssertionResult {
+    if (controls[latency] == 5.0f && controls[clip] == 0.0f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "latency " << controls[latency] << ", clip " << controls[clip];
+  };
+
+  scribble();
+  lilv_instance_connect_port(instance.get(), latency, &controls[latency]);
+  lilv_instance_connect_port(instance.get(), clip, &controls[clip]);
+  EXPECT_TRUE(defined()) << "connected";
+
+  // Every control input at its default, silence in.
+  std::vector<float> defaults(controls.size());
+  lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, defaults.data());
+  for (std::uint32_t port = 0; port < controls.size(); ++port) {
+    const LilvPort* p = lilv_plugin_get_port_by_index(plugin, port);
+    if (!lilv_port_is_a(plugin, p, world.uri(LV2_CORE__ControlPort)) ||
+        !lilv_port_is_a(plugin, p, world.uri(LV2_CORE__InputPort))) {
+      continue;
+    }
+    controls[port] = defaults[port];
+    lilv_instance_connect_port(instance.get(), port, &controls[port]);
+  }
+  std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+  lilv_instance_connect_port(instance.get(), world.portIndex("in_l"), silence.data());
+  lilv_instance_connect_port(instance.get(), world.portIndex("in_r"), silence.data());
+  lilv_instance_connect_port(instance.get(), world.portIndex("out_l"), outL.data());
+  lilv_instance_connect_port(instance.get(), world.portIndex("out_r"), outR.data());
+  scribble();
+  lilv_instance_activate(instance.get());
+  EXPECT_TRUE(defined()) << "activated";
+
+  for (std::size_t ran = 0; ran < static_cast<std::size_t>(rate); ran += kBlock) {
+    scribble();
+    lilv_instance_run(instance.get(), kBlock);
+    ASSERT_TRUE(defined()) << "after a run of silence, " << ran + kBlock << " frames in";
+  }
+  lilv_instance_deactivate(instance.get());
 }
 
 }  // namespace

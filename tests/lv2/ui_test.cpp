@@ -1,10 +1,13 @@
-// The editor as an LV2 host meets it: found through lilv, instantiated by
-// suil inside a host window on a private Xvfb, fed port events and idled
-// through ui:idleInterface. The window shows what kelvara-render --snapshot
-// draws, and mouse input (XTest) comes back as port writes inside ui:touch
-// gestures.
+// The editor as an LV2 host meets it, once as each UI type the bundle offers:
+// found through lilv, instantiated by suil on a private Xvfb and fed port
+// events. The X11 UI lives in a host window and is idled through
+// ui:idleInterface; the GTK 3 UI is a widget the host puts in a GTK window
+// and idles itself from the GLib main loop. Either way the window shows what
+// kelvara-render --snapshot draws, and mouse input (XTest) comes back as port
+// writes inside ui:touch gestures.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
@@ -31,6 +34,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 namespace lv2_test {
 namespace {
@@ -59,7 +63,8 @@ std::string temporaryPng(const char* stem) {
   return ::testing::TempDir() + stem + "_lv2_" + std::to_string(getpid()) + ".png";
 }
 
-class Lv2Editor : public XvfbSuite {
+// The UI type under test: LV2_UI__X11UI or LV2_UI__Gtk3UI.
+class Lv2Editor : public XvfbSuite, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     XvfbSuite::SetUp();
@@ -68,38 +73,55 @@ class Lv2Editor : public XvfbSuite {
     setenv("DISPLAY", server->display().c_str(), 1);
     display = XOpenDisplay(server->display().c_str());
     ASSERT_NE(display, nullptr);
-    parent =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
-    XMapWindow(display, parent);
-    XSync(display, False);
+    if (gtk()) {
+      // GTK as a host runs it, but without the accessibility bus or dconf,
+      // whose connections live as long as the process.
+      setenv("NO_AT_BRIDGE", "1", 1);
+      setenv("GSETTINGS_BACKEND", "memory", 1);
+      ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+    } else {
+      parent =
+          XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
+      XMapWindow(display, parent);
+      XSync(display, False);
+    }
     instantiate();
+    if (gtk() && !HasFatalFailure()) showInGtkWindow();
   }
 
   void TearDown() override {
     if (ui) suil_instance_free(ui);
     if (host) suil_host_free(host);
+    if (gtkWindow) {
+      gtk_widget_destroy(gtkWindow);
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+    }
     if (display) {
-      if (parent) XDestroyWindow(display, parent);
+      if (parent && !gtk()) XDestroyWindow(display, parent);
       XCloseDisplay(display);
     }
   }
 
-  // As a host does: find the UI lilv offers for an X11 container, give it
-  // the parent window, resize, touch, idle and the sample rate, then send
-  // every control port's value.
+  static bool gtk() { return std::string(GetParam()) == LV2_UI__Gtk3UI; }
+
+  // As a host does: find the UI of the type under test, give it resize,
+  // touch and the sample rate (and an X11 UI the parent window and idle),
+  // then send every control port's value.
   void instantiate() {
     LilvUIs* uis = lilv_plugin_get_uis(world.plugin());
-    const LilvNode* hostType = world.uri(LV2_UI__X11UI);
+    const LilvNode* hostType = world.uri(GetParam());
     const LilvUI* chosen = nullptr;
     const LilvNode* uiType = nullptr;
     LILV_FOREACH(uis, i, uis) {
       const LilvUI* candidate = lilv_uis_get(uis, i);
-      if (lilv_ui_is_supported(candidate, suil_ui_supported, hostType, &uiType)) {
+      if (lilv_ui_is_a(candidate, hostType) &&
+          lilv_ui_is_supported(candidate, suil_ui_supported, hostType, &uiType)) {
         chosen = candidate;
         break;
       }
     }
-    ASSERT_NE(chosen, nullptr) << "no X11 UI";
+    ASSERT_NE(chosen, nullptr) << "no UI of type " << GetParam();
     char* bundle = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_bundle_uri(chosen)), nullptr);
     char* binary = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(chosen)), nullptr);
 
@@ -121,20 +143,25 @@ class Lv2Editor : public XvfbSuite {
     const LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
     const LV2_Feature mapFeature{LV2_URID__map, map};
     const LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
-    const LV2_Feature* features[] = {&parentFeature, &resizeFeature,  &idleFeature,
-                                     &mapFeature,    &optionsFeature, nullptr};
-    ui = suil_instance_new(host, this, LV2_UI__X11UI, kPluginUri,
+    const LV2_Feature* x11Features[] = {&parentFeature, &resizeFeature,  &idleFeature,
+                                        &mapFeature,    &optionsFeature, nullptr};
+    const LV2_Feature* gtkFeatures[] = {&resizeFeature, &mapFeature, &optionsFeature, nullptr};
+    ui = suil_instance_new(host, this, GetParam(), kPluginUri,
                            lilv_node_as_uri(lilv_ui_get_uri(chosen)), lilv_node_as_uri(uiType),
-                           bundle, binary, features);
+                           bundle, binary, gtk() ? gtkFeatures : x11Features);
     lilv_free(bundle);
     lilv_free(binary);
     lilv_uis_free(uis);
     ASSERT_NE(ui, nullptr);
     idle = static_cast<const LV2UI_Idle_Interface*>(
         suil_instance_extension_data(ui, LV2_UI__idleInterface));
-    ASSERT_NE(idle, nullptr);
-    window = reinterpret_cast<Window>(suil_instance_get_widget(ui));
-    ASSERT_NE(window, 0u);
+    if (gtk()) {
+      EXPECT_EQ(idle, nullptr) << "the GTK 3 UI idles itself";
+    } else {
+      ASSERT_NE(idle, nullptr);
+      window = reinterpret_cast<Window>(suil_instance_get_widget(ui));
+      ASSERT_NE(window, 0u);
+    }
 
     const LilvPlugin* p = world.plugin();
     std::vector<float> defaults(lilv_plugin_get_num_ports(p));
@@ -145,6 +172,34 @@ class Lv2Editor : public XvfbSuite {
         portEvent(i, defaults[i] == defaults[i] ? defaults[i] : 0.0f);
       }
     }
+  }
+
+  // As a GTK host does: the widget alone in a window at the screen's corner.
+  // The editor's window appears inside the widget's own X11 window once GTK
+  // has realised it.
+  void showInGtkWindow() {
+    auto* widget = static_cast<GtkWidget*>(suil_instance_get_widget(ui));
+    ASSERT_NE(widget, nullptr);
+    gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_container_add(GTK_CONTAINER(gtkWindow), widget);
+    gtk_window_move(GTK_WINDOW(gtkWindow), 0, 0);
+    gtk_widget_show_all(gtkWindow);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (window == 0 && std::chrono::steady_clock::now() < deadline) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      if (GdkWindow* own = gtk_widget_get_window(widget); own != nullptr) {
+        parent = gdk_x11_window_get_xid(own);
+        Window root, up, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, parent, &root, &up, &children, &count) && count == 1) {
+          window = children[0];
+        }
+        if (children) XFree(children);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(window, 0u) << "no editor window inside the widget";
   }
 
   void portEvent(std::uint32_t port, float value) {
@@ -175,7 +230,12 @@ class Lv2Editor : public XvfbSuite {
   bool idleUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-      idle->idle(suil_instance_get_handle(ui));
+      if (gtk()) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+      } else {
+        idle->idle(suil_instance_get_handle(ui));
+      }
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -227,6 +287,7 @@ class Lv2Editor : public XvfbSuite {
   Window window = 0;
   SuilHost* host = nullptr;
   SuilInstance* ui = nullptr;
+  GtkWidget* gtkWindow = nullptr;
   const LV2UI_Idle_Interface* idle = nullptr;
   float sampleRate = 0.0f;
   LV2_Options_Option options[2]{};
@@ -235,7 +296,7 @@ class Lv2Editor : public XvfbSuite {
   std::vector<UiEvent> events;
 };
 
-TEST_F(Lv2Editor, EmbedsInTheParentAtItsSizeAndShowsTheSnapshot) {
+TEST_P(Lv2Editor, EmbedsInTheParentAtItsSizeAndShowsTheSnapshot) {
   EXPECT_EQ(reportedSize, std::make_pair(kWidth, kHeight));
   Window root, up, *children = nullptr;
   unsigned count = 0;
@@ -253,7 +314,7 @@ TEST_F(Lv2Editor, EmbedsInTheParentAtItsSizeAndShowsTheSnapshot) {
   EXPECT_TRUE(events.empty());  // port events are not echoed back
 }
 
-TEST_F(Lv2Editor, PortEventsMoveTheControlsAsHostAutomationDoes) {
+TEST_P(Lv2Editor, PortEventsMoveTheControlsAsHostAutomationDoes) {
   portEvent("drive", 0.8f);
   portEvent("boost", 1.0f);
   portEvent("hp_freq", 0.7f);
@@ -263,7 +324,7 @@ TEST_F(Lv2Editor, PortEventsMoveTheControlsAsHostAutomationDoes) {
   cairo_surface_destroy(expected);
 }
 
-TEST_F(Lv2Editor, ClipPortLightsTheLamp) {
+TEST_P(Lv2Editor, ClipPortLightsTheLamp) {
   cairo_surface_t* dark = snapshot({});
   ASSERT_EQ(settlesOn(dark), 0);
   portEvent("clip", 1.0f);
@@ -279,7 +340,7 @@ TEST_F(Lv2Editor, ClipPortLightsTheLamp) {
 
 // While the host freewheels, the Samplerate read-out (650, 90 to 690, 110)
 // shows the rendering rate, as the VST 2.4 editor does at the offline level.
-TEST_F(Lv2Editor, FreewheelPortShowsTheRenderingRate) {
+TEST_P(Lv2Editor, FreewheelPortShowsTheRenderingRate) {
   cairo_surface_t* live = snapshot({});
   ASSERT_EQ(settlesOn(live), 0);
   portEvent("freewheel", 1.0f);
@@ -293,7 +354,7 @@ TEST_F(Lv2Editor, FreewheelPortShowsTheRenderingRate) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(Lv2Editor, DragOnDriveWritesThePortBetweenTouchBeginAndEnd) {
+TEST_P(Lv2Editor, DragOnDriveWritesThePortBetweenTouchBeginAndEnd) {
   cairo_surface_t* before = snapshot({});
   ASSERT_EQ(settlesOn(before), 0);  // the window is up and drawn
   cairo_surface_destroy(before);
@@ -317,6 +378,11 @@ TEST_F(Lv2Editor, DragOnDriveWritesThePortBetweenTouchBeginAndEnd) {
   EXPECT_EQ(settlesOn(expected), 0);
   cairo_surface_destroy(expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(UiTypes, Lv2Editor, ::testing::Values(LV2_UI__X11UI, LV2_UI__Gtk3UI),
+                         [](const ::testing::TestParamInfo<const char*>& type) {
+                           return std::string(type.param) == LV2_UI__Gtk3UI ? "Gtk3" : "X11";
+                         });
 
 }  // namespace
 }  // namespace lv2_test
