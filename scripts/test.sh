@@ -48,7 +48,10 @@ run_tests() {
 
 scripts/format.sh --check
 
-configure_and_build build -DKELVARA_TESTS=ON -DKELVARA_BENCHMARKS=ON -DKELVARA_HEADLESS_TESTS=ON
+# build/ is shared with scripts/demo.sh, which configures it as a Release build
+# without tests.
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARA_TESTS=ON \
+  -DKELVARA_BENCHMARKS=ON -DKELVARA_HEADLESS_TESTS=ON
 run_tests plain build "$(printf '%4d s' "$build_seconds")" -LE headless
 
 if ldd build/headless/Kelvara.so | grep -Ei 'cairo|libX11|pixman|png'; then
