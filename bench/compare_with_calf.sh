@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
 [ "${1:-}" = "--" ] && shift
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DKELVARA_BENCHMARKS=ON >/dev/null  # scripts/demo.sh leaves them off
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 cmake --build "$build" --target calf_side_by_side Kelvara
 "$build/bench/calf_side_by_side" "$build/Kelvara.so" "$@"

@@ -14,6 +14,14 @@ if(KELVARA_ASAN)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KELVARA_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -O1, ThreadSanitizer's own advice: fast enough to run, quicker to compile than -O2.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=thread)
+endif()
+
+# Sanitizer reports need files and lines, which line tables alone give: full
+# debug information for every variable is a large part of an instrumented
+# build's compile time.
+if(KELVARA_ASAN OR KELVARA_TSAN)
+  add_compile_options(-g1)
 endif()

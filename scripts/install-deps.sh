@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, when any is missing.
+# Installs the Debian packages that are missing, when any is.
+#   scripts/install-deps.sh          everything the build, the tests and the tools need
+#   scripts/install-deps.sh --demo   only what building Kelvara.so and kelvara-render needs
 set -euo pipefail
 
+# The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers (and
+# GTK 3's, which its configuration asks for) and kelvara-render (libsndfile,
+# FFTW, PLplot).
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build pkg-config
   libsndfile1-dev libpng-dev zlib1g-dev
-  libfftw3-dev libplplot-dev plplot-driver-cairo
-  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libxtst-dev libgtk-3-dev fonts-liberation
-  xvfb xauth x11-utils xdotool
-  lsp-plugins-vst calf-plugins
-  lv2-dev liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
-  python3-scipy python3-numpy
+  libfftw3-dev libplplot-dev
+  libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libgtk-3-dev
+  lv2-dev
 )
+
+if [ "${1:-}" != "--demo" ]; then
+  # The tests, the benchmarks and the tools: their frameworks, a display and a
+  # font for the editor, peer plug-ins and hosts, the LV2 host library and
+  # tools, PLplot's picture driver, the filter design script's maths.
+  packages+=(
+    clang-format
+    libgtest-dev libgmock-dev libbenchmark-dev
+    plplot-driver-cairo
+    libxtst-dev fonts-liberation
+    xvfb xauth x11-utils xdotool
+    lsp-plugins-vst calf-plugins
+    liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
+    python3-scipy python3-numpy
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

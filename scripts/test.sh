@@ -1,30 +1,71 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds everything and runs every test: once in a
-# plain build, once in a build without the editor (no cairo, no X11), once under
-# AddressSanitizer with UndefinedBehaviorSanitizer, once under ThreadSanitizer
-# (the audio, automation and user-interface threads meet in the editor tests).
+# Checks the formatting, then builds and runs every test in four
+# configurations: plain; without the editor (no cairo, no X11: the plain
+# build links editor-free binaries into build/headless/ from its own objects,
+# and the tests labelled "headless" run on them); under AddressSanitizer with
+# UndefinedBehaviorSanitizer; under ThreadSanitizer (the audio, automation and
+# user-interface threads meet in the editor tests). Ends with one line per
+# configuration: build time, test time, tests passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+summary=("configuration         build             tests")
+trap 'printf "%s\n" "${summary[@]}"' EXIT
 
-run_suite() {
+# configure_and_build DIR [cmake options]: sets build_seconds, and
+# headless_seconds to the time of the steps that made build/headless/.
+configure_and_build() {
   local dir=$1; shift
+  local start=$SECONDS logged=0
+  [ -f "$dir/.ninja_log" ] && logged=$(wc -l <"$dir/.ninja_log")
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  build_seconds=$((SECONDS - start))
+  headless_seconds=$(tail -n +$((logged + 1)) "$dir/.ninja_log" |
+    awk '$4 ~ /headless/ && !seen[$1 " " $2]++ { ms += $2 - $1 } END { printf "%d", ms / 1000 }')
+}
+
+# run_tests NAME DIR BUILD_TEXT [ctest options]: runs the tests and adds the
+# configuration's line to the summary, whether they pass or not.
+run_tests() {
+  local name=$1 dir=$2 built=$3; shift 3
+  local start=$SECONDS log status=0
+  log=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  local counts failed total passed="no test result"
+  counts=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
+  rm -f "$log"
+  if [ -n "$counts" ]; then
+    failed=${counts%% *}
+    total=${counts##* }
+    passed="$((total - failed)) of $total passed"
+  fi
+  summary+=("$(printf '%-21s %-17s %4d s  %s' "$name" "$built" $((SECONDS - start)) "$passed")")
+  return "$status"
 }
 
 scripts/format.sh --check
 
-run_suite build
-run_suite build-headless -DKELVARA_EDITOR=OFF -DKELVARA_BENCHMARKS=OFF
-if ldd build-headless/Kelvara.so | grep -Ei 'cairo|libX11|pixman|png'; then
+# build/ is shared with scripts/demo.sh, which configures it as a Release build
+# without tests.
+configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARA_TESTS=ON \
+  -DKELVARA_BENCHMARKS=ON -DKELVARA_HEADLESS_TESTS=ON
+run_tests plain build "$(printf '%4d s' "$build_seconds")" -LE headless
+
+if ldd build/headless/Kelvara.so | grep -Ei 'cairo|libX11|pixman|png'; then
   echo "the plug-in built without an editor links graphics libraries" >&2
   exit 1
 fi
+run_tests "without the editor" build "$(printf '%4d s of plain' "$headless_seconds")" -L headless
+
+configure_and_build build-asan -DKELVARA_ASAN=ON -DKELVARA_BENCHMARKS=OFF \
+  -DKELVARA_HEADLESS_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DKELVARA_ASAN=ON -DKELVARA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+  run_tests "ASan+UBSan" build-asan "$(printf '%4d s' "$build_seconds")"
+
+configure_and_build build-tsan -DKELVARA_TSAN=ON -DKELVARA_BENCHMARKS=OFF \
+  -DKELVARA_HEADLESS_TESTS=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_suite build-tsan -DKELVARA_TSAN=ON -DKELVARA_BENCHMARKS=OFF
+  run_tests "TSan" build-tsan "$(printf '%4d s' "$build_seconds")"

@@ -282,6 +282,31 @@ void runOversampled(State& state, const double* s, const double* drift, double* 
   down.store();
 }
 
+// Each factor's runOversampled is instantiated in one stereo_valve_runs_*.cpp
+// file (`template Run runOversampled<N>;`); declared here, so that no other
+// file compiles it again.
+using Run = void(State&, const double*, const double*, double*, std::int32_t);
+extern template Run runOversampled<2>;
+extern template Run runOversampled<3>;
+extern template Run runOversampled<4>;
+extern template Run runOversampled<5>;
+extern template Run runOversampled<6>;
+extern template Run runOversampled<7>;
+extern template Run runOversampled<8>;
+extern template Run runOversampled<9>;
+extern template Run runOversampled<10>;
+extern template Run runOversampled<11>;
+extern template Run runOversampled<12>;
+extern template Run runOversampled<13>;
+extern template Run runOversampled<14>;
+extern template Run runOversampled<15>;
+extern template Run runOversampled<16>;
+extern template Run runOversampled<17>;
+extern template Run runOversampled<18>;
+extern template Run runOversampled<19>;
+extern template Run runOversampled<20>;
+extern template Run runOversampled<32>;
+
 template <std::int32_t N>
 constexpr StereoValveRun runOf() {
   if constexpr (N == 1) {

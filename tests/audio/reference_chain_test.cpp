@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "tests/support/binaries_under_test.h"
+
 namespace {
 
 using namespace kelvara;
@@ -23,7 +25,7 @@ class AgainstReference : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(AgainstReference, MatchesSampleForSample) {
   const ChainCase& c = GetParam();
-  host::Plugin plugin(KELVARA_PLUGIN_PATH, {.sampleRate = c.sampleRate});
+  host::Plugin plugin(support::pluginPath(), {.sampleRate = c.sampleRate});
   ReferenceChain reference;
   reference.rate = c.sampleRate;
   reference.factor = c.factor;
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 // With "Noise" and "Analog Drift" at 0, where the generators stand must not
 // matter: the hiss term and the drift argument are exactly zero.
 TEST(AudioPath, NoiseAndDriftAtZeroLeaveNoTraceOfTheGenerators) {
-  host::Plugin a(KELVARA_PLUGIN_PATH), b(KELVARA_PLUGIN_PATH);
+  host::Plugin a(support::pluginPath()), b(support::pluginPath());
   for (host::Plugin* p : {&a, &b}) {
     p->setParameter(kNoise, 0.0f);
     p->setParameter(kAnalogDrift, 0.0f);

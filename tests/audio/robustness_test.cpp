@@ -7,6 +7,7 @@
 
 #include "shell/parameter_index.h"
 #include "tests/audio/stereo_block.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool allFinite(const StereoBuffer& b) {
 // silence: the output is exactly that of the input with zeros in its place,
 // so it is back to what it would have been the moment the burst ends.
 TEST(Robustness, NonFiniteAndHugeInputSamplesActAsSilence) {
-  host::Plugin poisoned(KELVARA_PLUGIN_PATH), clean(KELVARA_PLUGIN_PATH);
+  host::Plugin poisoned(support::pluginPath()), clean(support::pluginPath());
   StereoBuffer dirty = testSignal(4000), silenced = dirty;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -42,7 +43,7 @@ TEST(Robustness, NonFiniteAndHugeInputSamplesActAsSilence) {
 }
 
 TEST(Robustness, RecoversAfterParametersPoisonTheFilters) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const StereoBuffer input = testSignal(2048);
   plugin.setParameter(kPeakOn, 1.0f);  // peak equaliser in the chain
   plugin.setParameter(kPeakFreq, std::numeric_limits<float>::quiet_NaN());
@@ -62,7 +63,7 @@ TEST(Robustness, RecoversAfterParametersPoisonTheFilters) {
 // Any value of any one parameter, with every tone filter in the chain: finite
 // input gives finite output, in the block the value arrives and after.
 TEST(Robustness, OutOfRangeParametersNeverGiveNonFiniteOutput) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   for (vst::VstInt32 on : {kLpOn, kHpOn, kPeakOn, kShelfOn}) plugin.setParameter(on, 1.0f);
   const float inf = std::numeric_limits<float>::infinity();
   const float values[] = {-0.05f, -1.0f, 1.5f, 2.0f, 10.0f,        1e13f,
@@ -85,7 +86,7 @@ TEST(Robustness, OutOfRangeParametersNeverGiveNonFiniteOutput) {
 TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
   const StereoBuffer input = testSignal(4096, 0.3);
   auto render = [&](vst::VstInt32 index, float value) {
-    host::Plugin plugin(KELVARA_PLUGIN_PATH);
+    host::Plugin plugin(support::pluginPath());
     plugin.setParameter(kLpOn, 1.0f);  // the low-pass in the chain, for "Resonance"
     plugin.setParameter(index, value);
     return process(plugin, input);
@@ -109,7 +110,7 @@ TEST(Robustness, OutOfRangeValuesKeepFiniteEffectsAndClampTheRest) {
 // same samples as one instance alone.
 TEST(Robustness, InstancesOnTwoThreadsAreIndependentAndReproducible) {
   const StereoBuffer input = testSignal(44100);
-  host::Plugin reference(KELVARA_PLUGIN_PATH);
+  host::Plugin reference(support::pluginPath());
   reference.setParameter(kNoise, 1.0f);
   reference.setParameter(kAnalogDrift, 1.0f);
   const StereoBuffer expected = process(reference, input);
@@ -118,7 +119,7 @@ TEST(Robustness, InstancesOnTwoThreadsAreIndependentAndReproducible) {
   std::thread threads[2];
   for (int t = 0; t < 2; ++t) {
     threads[t] = std::thread([&, t] {
-      host::Plugin plugin(KELVARA_PLUGIN_PATH);
+      host::Plugin plugin(support::pluginPath());
       plugin.setParameter(kNoise, 1.0f);
       plugin.setParameter(kAnalogDrift, 1.0f);
       results[t] = process(plugin, input);

@@ -3,6 +3,7 @@
 
 #include "shell/parameter_index.h"
 #include "tests/audio/reference_chain.h"
+#include "tests/support/binaries_under_test.h"
 #include "tests/support/units.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using namespace kelvara;
 
 TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
-  host::Plugin bypassed(KELVARA_PLUGIN_PATH), straight(KELVARA_PLUGIN_PATH);
+  host::Plugin bypassed(support::pluginPath()), straight(support::pluginPath());
   const StereoBuffer head = testSignal(1000), tail = testSignal(1500);
   StereoBuffer middle = testSignal(800);
   middle.left[0] = 0.0f;  // silence shows the offset itself
@@ -37,7 +38,7 @@ TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
 }
 
 TEST(Switches, BypassCountsAsOnForAnyValueButZero) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   plugin.setParameter(kBypass, 0.5f);
   const StereoBuffer input = testSignal(64);
   const StereoBuffer out = process(plugin, input);
@@ -47,7 +48,7 @@ TEST(Switches, BypassCountsAsOnForAnyValueButZero) {
 }
 
 TEST(Switches, MonoCopiesTheLeftChainAndIgnoresTheRightInput) {
-  host::Plugin a(KELVARA_PLUGIN_PATH), b(KELVARA_PLUGIN_PATH);
+  host::Plugin a(support::pluginPath()), b(support::pluginPath());
   a.setParameter(kMono, 1.0f);
   b.setParameter(kMono, 1.0f);
   StereoBuffer input = testSignal(2000);
@@ -60,7 +61,7 @@ TEST(Switches, MonoCopiesTheLeftChainAndIgnoresTheRightInput) {
 }
 
 TEST(Switches, PhaseFlipNegatesBothOutputs) {
-  host::Plugin flipped(KELVARA_PLUGIN_PATH), plain(KELVARA_PLUGIN_PATH);
+  host::Plugin flipped(support::pluginPath()), plain(support::pluginPath());
   flipped.setParameter(kPhaseFlip, 1.0f);
   const StereoBuffer input = testSignal(2000);
   const StereoBuffer a = process(flipped, input), b = process(plain, input);
@@ -71,7 +72,7 @@ TEST(Switches, PhaseFlipNegatesBothOutputs) {
 }
 
 TEST(Switches, AChangeBetweenOneFrameBlocksActsOnTheNextFrame) {
-  host::Plugin toggled(KELVARA_PLUGIN_PATH), plain(KELVARA_PLUGIN_PATH);
+  host::Plugin toggled(support::pluginPath()), plain(support::pluginPath());
   const StereoBuffer input = testSignal(64);
   const StereoBuffer expected = process(plain, input, 1);
   StereoBuffer out(input.frames());
@@ -85,7 +86,7 @@ TEST(Switches, AChangeBetweenOneFrameBlocksActsOnTheNextFrame) {
 }
 
 TEST(Switches, InPlaceProcessingEqualsSeparateBuffers) {
-  host::Plugin inPlace(KELVARA_PLUGIN_PATH), separate(KELVARA_PLUGIN_PATH);
+  host::Plugin inPlace(support::pluginPath()), separate(support::pluginPath());
   StereoBuffer buffer = testSignal(3000);
   const StereoBuffer expected = process(separate, buffer);
   for (std::size_t start = 0; start < buffer.frames(); start += 512) {
@@ -97,7 +98,7 @@ TEST(Switches, InPlaceProcessingEqualsSeparateBuffers) {
 }
 
 TEST(Switches, EmptyAndNegativeBlocksStillRunTheBlockPrologue) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   float dummy = 7.0f;
   float* io[] = {&dummy, &dummy};
   plugin.setParameter(kCutoff, 0.5f);

@@ -21,6 +21,7 @@
 #include "shell/vendor_requests.h"
 #include "tests/editor/control_places.h"
 #include "tests/editor/xvfb_server.h"
+#include "tests/support/binaries_under_test.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>
@@ -78,7 +79,7 @@ std::vector<float> processSomething(host::Plugin& plugin) {
 }
 
 TEST(EditorThroughThePlugin, RectangleAndEditorFlag) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   EXPECT_NE(plugin.effect()->flags & vst::effFlagsHasEditor, 0);
   vst::ERect* r = nullptr;
   ASSERT_EQ(plugin.dispatch(vst::effEditGetRect, 0, 0, &r), 1);
@@ -91,7 +92,7 @@ TEST(EditorThroughThePlugin, RectangleAndEditorFlag) {
 
 TEST(EditorThroughThePlugin, UnreachableDisplayFailsTheOpenAndAudioGoesOn) {
   ScopedEnv display("DISPLAY", ":4711");
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   plugin.resume();
   EXPECT_EQ(plugin.dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(0x400001)), 0);
   plugin.dispatch(vst::effEditIdle);
@@ -103,7 +104,7 @@ TEST(EditorThroughThePlugin, UnreachableDisplayFailsTheOpenAndAudioGoesOn) {
 }
 
 TEST(EditorThroughThePlugin, SnapshotRequestWritesAPicture) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const std::string path = temporaryPng("plugin_snapshot");
   ASSERT_EQ(plugin.dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
                             const_cast<char*>(path.c_str())),
@@ -129,7 +130,7 @@ class EmbeddedEditor : public XvfbSuite {
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, 0, 0);
     XMapWindow(display, parent);
     XSync(display, False);
-    plugin = std::make_unique<host::Plugin>(KELVARA_PLUGIN_PATH);
+    plugin = std::make_unique<host::Plugin>(support::pluginPath());
     ASSERT_EQ(plugin->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
     child = onlyChild();
     ASSERT_NE(child, 0u);

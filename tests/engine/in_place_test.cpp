@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/audio/reference_chain.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class InPlace : public ::testing::TestWithParam<InPlaceCase> {};
 
 TEST_P(InPlace, MatchesTheScalarReference) {
   const InPlaceCase& c = GetParam();
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   ReferenceChain reference;
   reference.factor = c.factor;
   for (auto [index, value] : c.settings) {

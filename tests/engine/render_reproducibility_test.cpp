@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/binaries_under_test.h"
+
 extern char** environ;
 
 namespace {
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 
 // Runs kelvara-render with the extra environment entries; its exit status.
 int render(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> argStore = {KELVARA_RENDER_PATH};
+  std::vector<std::string> argStore = {support::renderPath()};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStore) argv.push_back(a.data());

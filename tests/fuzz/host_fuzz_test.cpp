@@ -12,6 +12,7 @@
 #include "tests/fuzz/crash_report.h"
 #include "tests/fuzz/fuzz_settings.h"
 #include "tests/fuzz/host_fuzzer.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(HostFuzz, SeededHostsKeepTextBoundsAndAudioRecovers) {
     options.steps = settings.steps;
     options.trace = settings.trace;
     options.scratchFolder = scratch.path();
-    if (const auto failure = fuzz::runSequence(KELVARA_PLUGIN_PATH, options)) {
+    if (const auto failure = fuzz::runSequence(support::pluginPath(), options)) {
       ++failures;
       ADD_FAILURE() << "seed " << failure->seed << " step " << failure->step << ": "
                     << failure->action << "\n  " << failure->what << "\n  replay: "

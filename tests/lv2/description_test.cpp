@@ -19,6 +19,7 @@
 #include "host/plugin_host.h"
 #include "tests/lv2/lilv_host.h"
 #include "tests/render/tool_runner.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace lv2_test {
 namespace {
@@ -38,7 +39,7 @@ struct VstParameter {
 };
 
 std::vector<VstParameter> vstParameters() {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   std::vector<VstParameter> out;
   for (int i = 0; i < plugin.numParams(); ++i) {
     if (i == kIndicatorLane) continue;
@@ -287,7 +288,7 @@ TEST_F(Lv2Description, DefaultProgramIsAPreset) {
   LilvState* state = lilv_state_new_from_world(world.get(), world.urids(), preset);
   ASSERT_NE(state, nullptr);
 
-  host::Plugin vst(KELVARA_PLUGIN_PATH);
+  host::Plugin vst(support::pluginPath());
   EXPECT_EQ(std::string(lilv_state_get_label(state)), vst.programName());
   std::map<std::string, float> values;
   lilv_state_emit_port_values(state, collectPortValue, &values);
@@ -312,7 +313,7 @@ TEST_F(Lv2Description, Lv2lsAndLv2infoSeeTheBundle) {
   EXPECT_NE(info.out.find("Class:             Distortion Plugin"), std::string::npos);
   EXPECT_NE(info.out.find("Has latency:       yes"), std::string::npos);
   EXPECT_EQ(info.out.find("http://lv2plug.in/ns/extensions/ui#X11UI") != std::string::npos,
-            KELVARA_LV2_HAS_UI != 0);
+            support::binariesHaveEditor());
   EXPECT_NE(info.out.find("Default 1"), std::string::npos);
 
   // Each "Port N:" block's fields, by symbol.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "tests/support/binaries_under_test.h"
+
 namespace lv2_test {
 
 Stereo testSignal(double sampleRate, std::size_t frames) {
@@ -27,7 +29,7 @@ Stereo renderVst(const Stereo& input, double sampleRate, const std::vector<Setti
   hostSettings.processLevel = processLevel;
   hostSettings.sampleRate = static_cast<float>(sampleRate);
   hostSettings.blockSize = static_cast<vst::VstInt32>(blockSize);
-  host::Plugin plugin(KELVARA_PLUGIN_PATH, hostSettings);
+  host::Plugin plugin(support::pluginPath(), hostSettings);
   plugin.setSampleRate(static_cast<float>(sampleRate));
   plugin.setBlockSize(static_cast<vst::VstInt32>(blockSize));
   plugin.resume();

@@ -8,11 +8,12 @@
 #include "measure/harmonics.h"
 #include "measure/plugin_conditions.h"
 #include "tests/measure/measured_plugin.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
 TEST(KelvaraBypassed, IsFlatWithoutDistortionOrAliases) {
-  MeasuredPlugin kelvara(KELVARA_PLUGIN_PATH, {{"Bypass", 1.0f}});
+  MeasuredPlugin kelvara(support::pluginPath(), {{"Bypass", 1.0f}});
 
   const auto r = measure::measureFrequencyResponse(kelvara.probe());
   for (const measure::ResponsePoint& p : r.lineGains) {
@@ -36,8 +37,8 @@ TEST(KelvaraBypassed, IsFlatWithoutDistortionOrAliases) {
 // 0.16 runs it at 4 × the rate. At the real-time level the offline render
 // factor stays out of it.
 TEST(KelvaraOversampling, FactorFourKeepsTheStrongestAliasFortyDbBelowFactorOne) {
-  MeasuredPlugin factorOne(KELVARA_PLUGIN_PATH, {{"Quality", 0.0f}});
-  MeasuredPlugin factorFour(KELVARA_PLUGIN_PATH);
+  MeasuredPlugin factorOne(support::pluginPath(), {{"Quality", 0.0f}});
+  MeasuredPlugin factorFour(support::pluginPath());
   const auto one = measure::measureAliasing(factorOne.probe(), 9000.0, -6.0);
   const auto four = measure::measureAliasing(factorFour.probe(), 9000.0, -6.0);
   EXPECT_GT(one.strongestDb - four.strongestDb, 40.0)
@@ -59,7 +60,7 @@ TEST(KelvaraConditions, NamesTheRandomSourcesThatAreOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.on));
-    MeasuredPlugin kelvara(KELVARA_PLUGIN_PATH, c.settings);
+    MeasuredPlugin kelvara(support::pluginPath(), c.settings);
     const measure::Conditions conditions =
         measure::describe(kelvara.plugin(), kRate, 512, false, {});
     std::vector<std::string> on;

@@ -17,6 +17,7 @@
 #include "host/plugin_host.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace render_test {
 namespace {
@@ -44,7 +45,7 @@ Sound testSignal(std::size_t frames, int channels, int sampleRate, float peak = 
 }
 
 int pluginLatency() {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   return plugin.effect()->initialDelay;
 }
 

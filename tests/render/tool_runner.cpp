@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/binaries_under_test.h"
+
 namespace render_test {
 namespace {
 
@@ -76,7 +78,7 @@ void waitFor(pid_t pid, ToolRun& run) {
 }  // namespace
 
 ToolRun runTool(const std::vector<std::string>& args, const RunLimits& limits) {
-  return runProgram(KELVARA_RENDER_PATH, args, limits);
+  return runProgram(support::renderPath(), args, limits);
 }
 
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -12,12 +12,13 @@
 #include "host/plugin_host.h"
 #include "shell/parameter_index.h"
 #include "shell/vendor_requests.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
 TEST(DispatcherSweep, AnyOpcodeWithAnyArgumentsIsSurvived) {
   unsetenv("DISPLAY");  // an editor-open request must fail, not reach a real screen
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   alignas(16) std::array<char, 4096> buffer{};
 
   const vst::VstInt32 indexes[] = {-1,

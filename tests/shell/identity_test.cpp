@@ -5,11 +5,12 @@
 
 #include "host/plugin_host.h"
 #include "shell/parameter_index.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
 TEST(HostContract, IdentityThroughTheEffectRecord) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const vst::AEffect& e = *plugin.effect();
   EXPECT_EQ(e.magic, vst::fourCharCode('V', 's', 't', 'P'));
   EXPECT_EQ(e.numInputs, 2);
@@ -31,7 +32,7 @@ TEST(HostContract, IdentityThroughTheEffectRecord) {
 }
 
 TEST(HostContract, BaseBehaviours) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   char canDo[] = "receiveVstMidiEvent";
   EXPECT_EQ(plugin.dispatch(vst::effCanDo, 0, 0, canDo), 0);
   void* chunk = reinterpret_cast<void*>(0x1);
@@ -49,7 +50,7 @@ TEST(HostContract, BaseBehaviours) {
 }
 
 TEST(HostContract, UnknownRequestsAndNullBuffersAreHarmless) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   for (vst::VstInt32 opcode : {9, 16, 17, 18, 62, 79, 80, 1000, -1}) {
     SCOPED_TRACE(opcode);
     EXPECT_EQ(plugin.dispatch(opcode, 0, 0, nullptr, 0.0f), 0);
@@ -67,7 +68,7 @@ TEST(HostContract, UnknownRequestsAndNullBuffersAreHarmless) {
 TEST(HostContract, AHostThatAnswersVersionZeroGetsNoEffect) {
   host::HostSettings settings;
   settings.version = 0;
-  EXPECT_THROW(host::Plugin(KELVARA_PLUGIN_PATH, settings), host::LoadError);
+  EXPECT_THROW(host::Plugin(support::pluginPath(), settings), host::LoadError);
 }
 
 }  // namespace

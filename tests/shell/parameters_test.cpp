@@ -10,6 +10,7 @@
 
 #include "host/plugin_host.h"
 #include "shell/parameter_index.h"
+#include "tests/support/binaries_under_test.h"
 #include "tests/support/units.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::string rawText(host::Plugin& plugin, vst::VstInt32 opcode, vst::VstInt32 in
 }
 
 TEST(Parameters, NamesDefaultsDisplaysAndLabels) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.named, row.index);
@@ -73,7 +74,7 @@ TEST(Parameters, NamesDefaultsDisplaysAndLabels) {
 }
 
 TEST(Parameters, DisplayTruncatesToEightCharacters) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const std::pair<float, const char*> cases[] = {
       {0.2f, "0.200000"},  {0.5f, "0.500000"},      {0.999999f, "0.999998"},
       {-0.5f, "-0.50000"}, {123456.0f, "123456.0"}, {1e10f, "10000000"},
@@ -86,7 +87,7 @@ TEST(Parameters, DisplayTruncatesToEightCharacters) {
 }
 
 TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   // Bypass passes the signal at anything but exactly 0, Phase Flip turns only at exactly 1.
   const std::tuple<vst::VstInt32, float, const char*> cases[] = {
       {kBypass, 0.0f, "Off"},    {kBypass, 0.5f, "On"},
@@ -104,7 +105,7 @@ TEST(Parameters, SwitchDisplaysFollowTheAudioPathsReading) {
 // The indicator lane is an index of the effect: it answers with empty texts.
 // Indexes beyond the effect's are ignored and leave the host's buffer alone.
 TEST(Parameters, IndexesWithoutAValueChangeNothingAndReadZero) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   for (vst::VstInt32 index : {-1, vst::VstInt32{kClipIndicator}, vst::VstInt32{kNumParams},
                               std::numeric_limits<vst::VstInt32>::min(), 1 << 30}) {
     SCOPED_TRACE(index);
@@ -120,7 +121,7 @@ TEST(Parameters, IndexesWithoutAValueChangeNothingAndReadZero) {
 }
 
 TEST(Parameters, ValuesOutsideTheRangeAreStoredUnclamped) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const float inf = std::numeric_limits<float>::infinity();
   for (float value : {-3.0f, 7.5f, inf, -inf, std::nanf("")}) {
     for (const Row& row : kRows) {
@@ -142,7 +143,7 @@ TEST(Parameters, ValuesOutsideTheRangeAreStoredUnclamped) {
 // vendor and product 64, the effect name 32. Whatever the index or the value,
 // nothing lands in the guard and every written text is terminated in bounds.
 TEST(Parameters, TextsStayWithinTheirBuffers) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   constexpr std::size_t kGuard = 32;
   constexpr char kFill = '\x5a';
   struct Request {
@@ -178,7 +179,7 @@ TEST(Parameters, TextsStayWithinTheirBuffers) {
 // Values in units, computed here from the formulas, after getParameter has
 // refreshed the derived fields.
 TEST(Parameters, ValuesInUnits) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   auto db = [](double gain) { return static_cast<float>(20.0 * std::log10(gain)); };
   auto cube = [](double v) { return v * v * v; };
   struct Case {
@@ -216,14 +217,14 @@ TEST(Parameters, ValuesInUnits) {
 }
 
 TEST(Parameters, BoostRaisesTheDriveGainInDecibels) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   EXPECT_NEAR(valueInUnits(plugin, kDrive), 1.94, 0.005);
   plugin.setParameter(kBoost, 1.0f);
   EXPECT_FLOAT_EQ(valueInUnits(plugin, kDrive), static_cast<float>(20.0 * std::log10(5.25)));
 }
 
 TEST(Parameters, HpFreqUnitsIgnoreTheSwitch) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   plugin.setParameter(kHpOn, 0.5f);
   plugin.setParameter(kHpFreq, 1.0f);
   plugin.getParameter(kHpFreq);
@@ -233,7 +234,7 @@ TEST(Parameters, HpFreqUnitsIgnoreTheSwitch) {
 // Derived fields are read as stored: units follow a new value only after the
 // getParameter that recomputes them.
 TEST(Parameters, StoredDerivedFieldsWaitForGetParameter) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   plugin.getParameter(kPeakGain);
   plugin.setParameter(kPeakGain, 1.0f);
   EXPECT_FLOAT_EQ(valueInUnits(plugin, kPeakGain), 0.0f);
@@ -253,7 +254,7 @@ class Oversampling : public ::testing::TestWithParam<OversamplingCase> {};
 
 TEST_P(Oversampling, FactorFollowsQualityBandAndRenderState) {
   const OversamplingCase& c = GetParam();
-  host::Plugin plugin(KELVARA_PLUGIN_PATH, {.processLevel = c.level, .sampleRate = c.sampleRate});
+  host::Plugin plugin(support::pluginPath(), {.processLevel = c.level, .sampleRate = c.sampleRate});
   plugin.setParameter(kQuality, c.quality);
   plugin.setParameter(kFullQualityOnRender, c.fullQualityOnRender);
   plugin.getParameter(kQuality);
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OversamplingCase{44100, -1.0f, kRealtime, 1, 4294967279u}));
 
 TEST(Oversampling, FollowsTheRenderStateOnEveryRun) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   plugin.getParameter(kQuality);
   EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 4 * 44.1f);
   plugin.setProcessLevel(kOffline);
@@ -298,7 +299,7 @@ TEST(Oversampling, FollowsTheRenderStateOnEveryRun) {
 }
 
 TEST(Oversampling, ConstructionUnderOfflineRenderingStartsAt32) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH, {.processLevel = kOffline});
+  host::Plugin plugin(support::pluginPath(), {.processLevel = kOffline});
   EXPECT_FLOAT_EQ(valueInUnits(plugin, kQuality), 32 * 44.1f);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/plugin_host.h"
+#include "tests/support/binaries_under_test.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::string indexedName(host::Plugin& plugin, vst::VstInt32 index, vst::VstIntPt
 }
 
 TEST(Programs, DefaultNameIsNumberedOnlyForTheCurrentProgram) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   EXPECT_EQ(plugin.programName(), "Default 1");
   vst::VstIntPtr result = 0;
   EXPECT_EQ(indexedName(plugin, 0, &result), "Default");
@@ -28,7 +29,7 @@ TEST(Programs, DefaultNameIsNumberedOnlyForTheCurrentProgram) {
 }
 
 TEST(Programs, Renaming) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const std::pair<const char*, const char*> cases[] = {
       {"Default 1", "Default 1"},
       {"default", "default"},
@@ -44,7 +45,7 @@ TEST(Programs, Renaming) {
 }
 
 TEST(Programs, LongNamesAreCutTo23Characters) {
-  host::Plugin plugin(KELVARA_PLUGIN_PATH);
+  host::Plugin plugin(support::pluginPath());
   const std::string longName(200, 'k');
   plugin.setProgramName(longName);
   EXPECT_EQ(plugin.programName(), std::string(23, 'k'));
