@@ -14,8 +14,8 @@
 #include "dsp/sources/hiss_smoother.h"
 #include "dsp/sources/noise_source.h"
 #include "dsp/valve/valve_stage.h"
-#include "shell/parameter_index.h"
-#include "shell/parameter_table.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "tests/audio/stereo_block.h"
 
 struct ReferenceChannel {
