@@ -1,12 +1,13 @@
 // The display texts a host shows: six decimals cut, not rounded, in at most
 // eight characters; On and Off for Bypass and Phase Flip; nothing for the
 // indicator lane; the host's buffer left alone for an index out of range.
+#include "parameters/display_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "parameters/display_text.h"
 #include "parameters/parameter_index.h"
 
 namespace {

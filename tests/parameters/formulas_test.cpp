@@ -98,10 +98,9 @@ TEST(Formulas, ReadOutsOfTheDefaults) {
     const char* text;
   };
   const Readout readouts[] = {
-      {kHpFreq, "1.00"},   {kPeakFreq, "0.41"}, {kShelfFreq, "5.50"},
-      {kCutoff, "20.00"},  {kPeakGain, "0.00"}, {kShelfGain, "0.00"},
-      {kDrive, "1.94"},    {kVolume, "0.00"},
-      {kQuality, "176.40"},  // 4 × 44.1 kHz
+      {kHpFreq, "1.00"},  {kPeakFreq, "0.41"}, {kShelfFreq, "5.50"},
+      {kCutoff, "20.00"}, {kPeakGain, "0.00"}, {kShelfGain, "0.00"},
+      {kDrive, "1.94"},   {kVolume, "0.00"},   {kQuality, "176.40"},  // 4 × 44.1 kHz
   };
   for (const Readout& r : readouts) {
     char text[32];

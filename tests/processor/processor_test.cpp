@@ -66,30 +66,31 @@ TEST_P(AgainstThePlugin, RendersBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, AgainstThePlugin,
-    ::testing::Values(
-        Case{"Defaults", 44100, vst::kVstProcessLevelRealtime, {}},
-        Case{"Offline", 44100, vst::kVstProcessLevelOffline, {}},
-        Case{"Prefetch96k", 96000, vst::kVstProcessLevelPrefetch, {}},
-        Case{"OfflineWithoutFullQuality", 48000, vst::kVstProcessLevelOffline,
-             {{kFullQualityOnRender, 0.0f}, {kQuality, 0.7f}}},
-        Case{"EverythingOn",
-             44100,
-             vst::kVstProcessLevelRealtime,
-             {{kHpOn, 1.0f},
-              {kHpFreq, 0.3f},
-              {kPeakOn, 1.0f},
-              {kPeakGain, 0.8f},
-              {kShelfOn, 1.0f},
-              {kLpOn, 1.0f},
-              {kResonance, 0.9f},
-              {kDrive, 0.9f},
-              {kBoost, 1.0f},
-              {kVolume, 0.8f},
-              {kPhaseFlip, 1.0f}}},
-        Case{"MonoOutOfRange",
-             192000,
-             vst::kVstProcessLevelRealtime,
-             {{kMono, 1.0f}, {kPeakOn, 1.0f}, {kPeakFreq, 7.0f}, {kQuality, -3.0f}}}),
+    ::testing::Values(Case{"Defaults", 44100, vst::kVstProcessLevelRealtime, {}},
+                      Case{"Offline", 44100, vst::kVstProcessLevelOffline, {}},
+                      Case{"Prefetch96k", 96000, vst::kVstProcessLevelPrefetch, {}},
+                      Case{"OfflineWithoutFullQuality",
+                           48000,
+                           vst::kVstProcessLevelOffline,
+                           {{kFullQualityOnRender, 0.0f}, {kQuality, 0.7f}}},
+                      Case{"EverythingOn",
+                           44100,
+                           vst::kVstProcessLevelRealtime,
+                           {{kHpOn, 1.0f},
+                            {kHpFreq, 0.3f},
+                            {kPeakOn, 1.0f},
+                            {kPeakGain, 0.8f},
+                            {kShelfOn, 1.0f},
+                            {kLpOn, 1.0f},
+                            {kResonance, 0.9f},
+                            {kDrive, 0.9f},
+                            {kBoost, 1.0f},
+                            {kVolume, 0.8f},
+                            {kPhaseFlip, 1.0f}}},
+                      Case{"MonoOutOfRange",
+                           192000,
+                           vst::kVstProcessLevelRealtime,
+                           {{kMono, 1.0f}, {kPeakOn, 1.0f}, {kPeakFreq, 7.0f}, {kQuality, -3.0f}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The level decides each block's oversampling when the block starts: a host
@@ -116,9 +117,8 @@ TEST(Processor, TakesTheProcessLevelBlockByBlock) {
   ASSERT_EQ(actual, expected);
 
   Processor live;
-  const StereoBuffer realtime = render(live, input, 512, [&](std::size_t) {
-    live.prepare(44100.0f, ProcessLevel::realtime);
-  });
+  const StereoBuffer realtime = render(
+      live, input, 512, [&](std::size_t) { live.prepare(44100.0f, ProcessLevel::realtime); });
   EXPECT_NE(realtime, actual) << "the rendering blocks should have run at factor 32";
 }
 

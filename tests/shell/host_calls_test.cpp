@@ -34,8 +34,8 @@ class HostCalls : public ::testing::Test {
   void SetUp() override {
     module = dlopen(support::pluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    auto entry = reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(
-        dlsym(module, "VSTPluginMain"));
+    auto entry =
+        reinterpret_cast<vst::AEffect* (*)(vst::HostCallback)>(dlsym(module, "VSTPluginMain"));
     ASSERT_NE(entry, nullptr);
     calls.clear();
     effect = entry(recordingHost);
