@@ -1,5 +1,7 @@
 // How every knob of the kit follows the mouse. One setting for the whole
-// library: it may be set from any thread (the audio thread sets it per block).
+// library, set on the user-interface thread when an editor opens its window,
+// and read there by the knobs. Atomic, so that any thread may set it safely;
+// nothing on the audio path does.
 #pragma once
 
 namespace VSTGUI {

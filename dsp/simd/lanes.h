@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <type_traits>
 
-// Inline functions compiled for AVX2 live in their own namespace, so that the
-// linker never mixes them with the baseline ones.
+// Inline functions compiled for AVX2 or AVX-512 live in a namespace of their
+// own, so that the linker never mixes them with the baseline ones; so do the
+// filter steps and one-channel filters built on them (a DcBlocker is
+// kelvara::baseline::DcBlocker in baseline code).
 #if defined(__AVX512F__)
 #define KELVARA_ISA avx512
 #elif defined(__AVX2__)
