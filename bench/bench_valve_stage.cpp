@@ -1,9 +1,9 @@
-// ValveStage::process at the oversampling factors the parameter rule yields,
-// per host sample and per sub-step (one interpolator step, one curve, one
-// decimator step); a left/right pair of stages, run one after the other and
-// through ValveStage::processStereo, per stereo frame; and StereoValve, both
-// channels in the lanes of one vector, with the kernels of each instruction
-// set the CPU runs.
+// ValveStage::process (one channel, sample by sample: the scalar instantiation
+// of the filters and the curve) at the oversampling factors the parameter rule
+// yields, per host sample and per sub-step (one interpolator step, one curve,
+// one decimator step); a left/right pair of stages run one after the other,
+// per stereo frame; and StereoValve, both channels in the lanes of one vector
+// and block-wise, with the kernels of each instruction set the CPU runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,8 +47,8 @@ void BM_ValveStageProcess(benchmark::State& state) {
   setCounters(state, factor, 1);
 }
 
-// Two channels the way a stereo chain without the pair entry point runs them:
-// per frame the left stage, then the right.
+// Two channels as a plain scalar chain runs them: per frame the left stage,
+// then the right.
 void BM_ValveStagePairInSequence(benchmark::State& state) {
   const auto factor = static_cast<std::int32_t>(state.range(0));
   const std::vector<double> inputL = noiseBlock(1), inputR = noiseBlock(2);
@@ -59,23 +59,6 @@ void BM_ValveStagePairInSequence(benchmark::State& state) {
     for (std::size_t i = 0; i < kBlock; ++i) {
       benchmark::DoNotOptimize(left.process(inputL[i], 1e-3));
       benchmark::DoNotOptimize(right.process(inputR[i], -1e-3));
-    }
-  }
-  setCounters(state, factor, 2);
-}
-
-// The same pair with the two stages' sub-steps interleaved.
-void BM_ValveStageProcessStereo(benchmark::State& state) {
-  const auto factor = static_cast<std::int32_t>(state.range(0));
-  const std::vector<double> inputL = noiseBlock(1), inputR = noiseBlock(2);
-  kelvara::ValveStage left, right;
-  left.configure(factor, 1.25, 9.5, 48000.0);
-  right.configure(factor, 1.25, 9.5, 48000.0);
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      const kelvara::StereoSample out =
-          kelvara::ValveStage::processStereo(left, inputL[i], 1e-3, right, inputR[i], -1e-3);
-      benchmark::DoNotOptimize(out);
     }
   }
   setCounters(state, factor, 2);
@@ -113,6 +96,5 @@ BENCHMARK(BM_StereoValve)
     ->ArgsProduct({{1, 2, 4, 8, 16, 20, 32}, {0, 1, 2}});
 BENCHMARK(BM_ValveStageProcess)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);
 BENCHMARK(BM_ValveStagePairInSequence)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);
-BENCHMARK(BM_ValveStageProcessStereo)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(32);
 
 }  // namespace

@@ -6,6 +6,13 @@ add_compile_options(
   -ffp-contract=off -fno-fast-math -march=x86-64-v2 -mtune=generic
   -fvisibility=hidden -fvisibility-inlines-hidden)
 
+# Code compiled once per instruction set (dsp/simd/lanes_for_pairs.h), for
+# CPUs with AVX2 or AVX-512F and chosen at run time; without FMA, so that its
+# bits are those of the baseline code.
+set(KELVARA_AVX2_OPTIONS -mavx2 -mno-fma)
+# GCC 12's AVX-512 headers trip its own maybe-uninitialized warning.
+set(KELVARA_AVX512_OPTIONS -mavx512f -mno-fma -Wno-maybe-uninitialized)
+
 if(KELVARA_ASAN AND KELVARA_TSAN)
   message(FATAL_ERROR "KELVARA_ASAN and KELVARA_TSAN exclude each other")
 endif()

@@ -1,12 +1,14 @@
-// An editor whose window is a frame of our GUI kit: keeps the rectangle the
-// host asks for, the frame while the window is open, and carries the
-// frame's gestures to the effect as edit begin and end.
+// An editor whose window is a frame of our GUI kit, for any plug-in format:
+// keeps the rectangle a host asks for and the frame while the window is open,
+// and carries the frame's gestures to the model as their begin and end. A
+// format's adapter puts it in front of its host (open, close, idle) and tells
+// it of every parameter change through setParameter.
 #pragma once
 
 #include <cstdint>
 
+#include "editor/editor_model.h"
 #include "gui/cframe_editor.h"
-#include "vst/aeffeditor.h"
 
 namespace VSTGUI {
 class CFrame;
@@ -14,36 +16,53 @@ class CFrame;
 
 namespace kelvara {
 
-class AEffGUIEditor : public vst::AEffEditor, public VSTGUI::CFrameEditor {
- public:
-  // Attaches itself as effect's editor, which also tells the host there is one.
-  explicit AEffGUIEditor(vst::AudioEffect* effect);
-  ~AEffGUIEditor() override;
+// The editor's size and place, in pixels.
+struct EditorRect {
+  std::int16_t top = 0, left = 0, bottom = 0, right = 0;
+};
 
-  bool getRect(vst::ERect** rect) override;
-  bool open(void* parentWindow) override;
-  void close() override;
+class AEffGUIEditor : public VSTGUI::CFrameEditor {
+ public:
+  explicit AEffGUIEditor(EditorModel& model) : model(model) {}
+  virtual ~AEffGUIEditor();
+  AEffGUIEditor(const AEffGUIEditor&) = delete;
+  AEffGUIEditor& operator=(const AEffGUIEditor&) = delete;
+
+  const EditorRect& getRect() const { return rect; }
+  // Opens the window as a child of the host's window (an X11 Window id);
+  // false where it could not be opened.
+  virtual bool open(void* parentWindow);
+  virtual void close();
   // Lets the frame handle its window and redraw what changed, unless the kit
   // is already inside its own idle processing.
-  void idle() override;
-  bool isOpen() const override { return frame != nullptr; }
+  virtual void idle();
+  bool isOpen() const { return frame != nullptr; }
+
+  // A parameter changed, from the host, a program or the editor itself: the
+  // adapter calls this on whatever thread the change came from.
+  virtual void setParameter(std::int32_t index, float value) {
+    (void)index;
+    (void)value;
+  }
 
   // Sets the knob mode of the whole kit (every editor in the library); always true.
   bool setKnobMode(int mode);
 
-  // Gestures, forwarded to the effect and from there to the host.
-  void beginEdit(std::int32_t index) override;
-  void endEdit(std::int32_t index) override;
+  // Gestures, forwarded to the model and from there to the host.
+  void beginEdit(std::int32_t index) override { model.beginGesture(index); }
+  void endEdit(std::int32_t index) override { model.endGesture(index); }
 
   // Writes the editor as it looks now (opened off-screen if its window is
   // closed) to a PNG file; false when that failed.
-  bool snapshot(const char* pngPath) override;
+  virtual bool snapshot(const char* pngPath);
 
   VSTGUI::CFrame* getFrame() const { return frame; }
 
  protected:
-  vst::ERect rect{};
+  EditorModel& model;
+  EditorRect rect;
   VSTGUI::CFrame* frame = nullptr;
+  void* systemWindow = nullptr;
 };
 
 }  // namespace kelvara

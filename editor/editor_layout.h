@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace kelvara::layout {
 

@@ -8,8 +8,7 @@
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
 #include "gui/knob_mode.h"
-#include "shell/parameter_table.h"
-#include "vst/audio_effect.h"
+#include "parameters/parameter_table.h"
 
 namespace kelvara {
 namespace {
@@ -28,7 +27,7 @@ constexpr int kStripCount = 12;
 CRect toRect(const layout::Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
 // The read-out a change of index refreshes; -1 for none.
-vst::VstInt32 readoutOf(vst::VstInt32 index) {
+std::int32_t readoutOf(std::int32_t index) {
   const ParameterRow& row = kParameters[static_cast<std::size_t>(index)];
   return row.readout == Readout::none ? -1 : row.readoutIndex;
 }
@@ -39,8 +38,7 @@ bool isUiThread(const std::atomic<std::thread::id>& ui) {
 
 }  // namespace
 
-sdeditor::sdeditor(vst::AudioEffect* effect, const std::atomic<float>& clipLamp)
-    : AEffGUIEditor(effect), clipLamp(clipLamp) {
+sdeditor::sdeditor(EditorModel& model) : AEffGUIEditor(model) {
   hBackground = new VSTGUI::CBitmap(layout::kBackgroundImage);
   rect.top = 0;
   rect.left = 0;
@@ -49,7 +47,7 @@ sdeditor::sdeditor(vst::AudioEffect* effect, const std::atomic<float>& clipLamp)
 }
 
 sdeditor::~sdeditor() {
-  // A host that released the effect with the window open leaks nothing.
+  // A host that released the plug-in with the window open leaks nothing.
   close();
   if (hBackground != nullptr) hBackground->forget();
   hBackground = nullptr;
@@ -82,8 +80,8 @@ bool sdeditor::open(void* parentWindow) {
     const int frameSize = place.rect.height();
     auto* k = new VSTGUI::CAnimKnob(toRect(place.rect), this, place.index, layout::kKnobFrames,
                                     frameSize, strip(place.image), CPoint(0, 0));
-    k->setValue(effect->getParameter(place.index));
-    // The default-value gesture returns a knob to the effect's initial setting.
+    k->setValue(model.value(place.index));
+    // The default-value gesture returns a knob to the parameter's initial setting.
     k->setDefaultValue(parameterRow(place.index).defaultValue);
     k->setTransparency(false);
     newFrame->addView(k);
@@ -98,7 +96,7 @@ bool sdeditor::open(void* parentWindow) {
     } else {
       c = new VSTGUI::CMovieButton(toRect(place.rect), this, place.index, layout::kKeyFrameHeight,
                                    strip(place.image), CPoint(0, 0));
-      c->setValue(effect->getParameter(place.index));
+      c->setValue(model.value(place.index));
     }
     c->setTransparency(false);
     newFrame->addView(c);
@@ -113,7 +111,7 @@ bool sdeditor::open(void* parentWindow) {
     d->setFontColor(kReadoutText);
     d->setBackColor(kReadoutBack);
     d->setFrameColor(kReadoutFrame);
-    d->setValue(readoutValue(place.index, effect->getParameter(place.index)));
+    d->setValue(readoutValue(place.index, model.value(place.index)));
     newFrame->addView(d);
     readouts[place.index] = d;
   }
@@ -147,28 +145,28 @@ bool sdeditor::snapshot(const char* pngPath) {
   return AEffGUIEditor::snapshot(pngPath);
 }
 
-float sdeditor::readoutValue(vst::VstInt32 index, float parameterValue) {
+float sdeditor::readoutValue(std::int32_t index, float parameterValue) {
   const ParameterRow& row = kParameters[static_cast<std::size_t>(index)];
   switch (row.readout) {
     case Readout::valueTimes8: return parameterValue * 8.0f;
     case Readout::valueTimes10: return parameterValue * 10.0f;
-    case Readout::units: return effect->getParameterValueInUnits(row.readoutIndex);
+    case Readout::units: return model.valueInUnits(row.readoutIndex);
     case Readout::none: break;
   }
   return 0.0f;
 }
 
-void sdeditor::setParameter(vst::VstInt32 index, float value) {
-  (void)value;  // the control shows what the effect holds, read back below
+void sdeditor::setParameter(std::int32_t index, float value) {
+  (void)value;  // the control shows what the model holds, read back below
   if (!windowOpen.load(std::memory_order_acquire)) return;
-  // The indicator lane has no value: the lamp polls the effect's indicator.
+  // The indicator lane has no value: the lamp polls the model's.
   if (!holdsValue(index)) return;
-  // The control shows what the effect holds; reading it also refreshes the
-  // derived values that the read-out's conversion uses.
-  const float current = effect->getParameter(index);
+  // The control shows what the model holds. The read-out's units are asked
+  // for after the value: a model may bring them up to date on that read.
+  const float current = model.value(index);
   pendingControlValue[index].store(current, std::memory_order_relaxed);
   pendingControls.fetch_or(1u << index, std::memory_order_release);
-  if (const vst::VstInt32 shownIn = readoutOf(index); shownIn >= 0) {
+  if (const std::int32_t shownIn = readoutOf(index); shownIn >= 0) {
     pendingDisplayValue[shownIn].store(readoutValue(index, current), std::memory_order_relaxed);
     pendingDisplays.fetch_or(1u << shownIn, std::memory_order_release);
   }
@@ -189,25 +187,25 @@ void sdeditor::applyPending() {
       readouts[i]->setValue(pendingDisplayValue[i].load(std::memory_order_relaxed));
     }
   }
-  controls[kClipIndicator]->setValue(clipLamp.load(std::memory_order_relaxed));
+  controls[kClipIndicator]->setValue(model.clipLamp());
 }
 
 void sdeditor::valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) {
   (void)context;
   if (control == nullptr) return;
-  const vst::VstInt32 tag = control->getTag();
+  const std::int32_t tag = control->getTag();
   if (!holdsValue(tag)) return;
-  effect->setParameterAutomated(tag, control->getValue());
+  model.userChange(tag, control->getValue());
 }
 
-VSTGUI::CControl* sdeditor::controlFor(vst::VstInt32 index) const {
+VSTGUI::CControl* sdeditor::controlFor(std::int32_t index) const {
   if (frame == nullptr || static_cast<std::uint32_t>(index) >= kNumParams) return nullptr;
   return controls[static_cast<std::size_t>(index)];
 }
 
-VSTGUI::CParamDisplay* sdeditor::displayFor(vst::VstInt32 index) const {
+VSTGUI::CParamDisplay* sdeditor::displayFor(std::int32_t index) const {
   if (frame == nullptr || static_cast<std::uint32_t>(index) >= kNumParams) return nullptr;
-  const vst::VstInt32 shownIn = readoutOf(index);
+  const std::int32_t shownIn = readoutOf(index);
   return shownIn < 0 ? nullptr : readouts[static_cast<std::size_t>(shownIn)];
 }
 

@@ -1,14 +1,14 @@
-// The effect's editor: 13 knobs, 9 buttons, the clip lamp and 13 read-outs
-// over the background, kept in step with the effect's parameters.
+// The plug-in's editor: 13 knobs, 9 buttons, the clip lamp and 13 read-outs
+// over the background, kept in step with the parameters through the model.
 //
 // Threads. setParameter comes from the host's automation thread (often the
 // audio thread) and from the user-interface thread, while close() on the
 // user-interface thread deletes the controls. So setParameter never touches a
-// control: it reads the effect's values and leaves them in atomics owned by
-// the editor (alive as long as the effect), marking the index in a bit mask;
-// the user-interface thread moves them into the controls in idle(), or at
-// once when it is the caller itself. The audio thread never calls the editor:
-// the clip lamp polls the effect's indicator, an atomic, at idle.
+// control: it reads the model's values and leaves them in atomics owned by
+// the editor, marking the index in a bit mask; the user-interface thread
+// moves them into the controls in idle(), or at once when it is the caller
+// itself. The audio thread never calls the editor: the clip lamp polls the
+// model at idle.
 #pragma once
 
 #include <array>
@@ -18,7 +18,7 @@
 
 #include "editor/aeff_gui_editor.h"
 #include "gui/ccontrol.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace VSTGUI {
 class CAnimKnob;
@@ -32,9 +32,7 @@ namespace kelvara {
 
 class sdeditor : public AEffGUIEditor, public VSTGUI::CControlListener {
  public:
-  // clipLamp: the effect's clip indicator, written by the audio thread once
-  // per block and shown by the lamp at every idle.
-  sdeditor(vst::AudioEffect* effect, const std::atomic<float>& clipLamp);
+  explicit sdeditor(EditorModel& model);
   ~sdeditor() override;
 
   // parentWindow: the host's X11 Window id; null builds the editor off-screen.
@@ -42,30 +40,28 @@ class sdeditor : public AEffGUIEditor, public VSTGUI::CControlListener {
   bool open(void* parentWindow) override;
   void close() override;
   void idle() override;
-  void setParameter(vst::VstInt32 index, float value) override;
+  void setParameter(std::int32_t index, float value) override;
   bool snapshot(const char* pngPath) override;
 
   void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
 
   // The control with tag index and the read-out that index refreshes, while
   // the window is open (null otherwise, or where there is none).
-  VSTGUI::CControl* controlFor(vst::VstInt32 index) const;
-  VSTGUI::CParamDisplay* displayFor(vst::VstInt32 index) const;
+  VSTGUI::CControl* controlFor(std::int32_t index) const;
+  VSTGUI::CParamDisplay* displayFor(std::int32_t index) const;
   VSTGUI::CBitmap* getBackgroundBitmap() const { return hBackground; }
 
  private:
   // Moves what setParameter left behind into the controls (user-interface thread).
   void applyPending();
   // What the read-out that index refreshes shows, for the parameter's value.
-  float readoutValue(vst::VstInt32 index, float parameterValue);
+  float readoutValue(std::int32_t index, float parameterValue);
 
   // By parameter index; the lamp sits at the indicator lane's index. Owned by
   // the frame, used only while it is open.
   std::array<VSTGUI::CControl*, kNumParams> controls{};
   std::array<VSTGUI::CParamDisplay*, kNumParams> readouts{};
   VSTGUI::CBitmap* hBackground = nullptr;
-
-  const std::atomic<float>& clipLamp;
 
   // Hand-over from any thread to the user-interface thread, by parameter
   // index (a read-out is filed under the index of the parameter it shows).

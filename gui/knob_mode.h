@@ -1,5 +1,6 @@
 // How every knob of the kit follows the mouse. One setting for the whole
-// library: it may be set from any thread (the audio thread sets it per block).
+// library, which the editor sets as its window opens; an atomic, so that
+// another editor's thread may set it while knobs read it.
 #pragma once
 
 namespace VSTGUI {

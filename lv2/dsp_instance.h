@@ -1,12 +1,13 @@
-// One LV2 instance of the effect: a headless ADelay, driven from the ports
-// the way a VST 2.4 host drives it through its AEffect record.
+// One LV2 instance of the plug-in: the engine, driven from the ports. Every
+// run hands it the control ports' values and whether the host freewheels,
+// then the audio; the latency and clip outputs report what it says.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "engine/processor.h"
 #include "lv2/port_layout.h"
-#include "shell/adelay.h"
 
 namespace kelvara::lv2 {
 
@@ -20,28 +21,21 @@ class DspInstance {
   // any run, so each output gets its value then, and again at activation.
   void connectPort(std::uint32_t port, void* data);
   void activate();
-  // Hands every control input that changed since the last run to the effect
-  // (once per run, as a VST 2.4 host's block would), then processes the
-  // audio. Inputs and outputs may share buffers.
+  // Reads every control input once per run, as a VST 2.4 block reads its
+  // parameters, then processes the audio. Inputs and outputs may share
+  // buffers.
   void run(std::uint32_t frames);
 
  private:
-  // The effect's host: it asks for the host's version and, every block,
-  // whether the host is rendering offline (freewheeling).
-  static vst::VstIntPtr hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,
-                                     vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
-                                     float opt);
-  bool freewheeling() const;
+  // While the host freewheels (export, bounce) it renders offline.
+  ProcessLevel processLevel() const;
   // The latency and the clip lamp, into whichever output ports are connected.
   void writeOutputs();
   float clipLamp() const;
 
-  ADelay effect;
+  Processor processor;
+  float sampleRate;
   std::array<float*, kNumPorts> ports{};
-  // The bits of each parameter value last handed over, by parameter index:
-  // a value that did not change is not set again, NaN included.
-  std::array<std::uint32_t, kNumParams> appliedBits{};
-  bool anyApplied = false;
 };
 
 }  // namespace kelvara::lv2

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 
 namespace kelvara::lv2 {
 
@@ -23,9 +23,6 @@ enum Port : std::uint32_t {
   kClipPort,
   kNumPorts,
 };
-
-// The latency the latency port reports, the effect's initial delay.
-inline constexpr float kLatencySamples = 5.0f;
 
 // The control port of a parameter that holds a value (holdsValue(index)).
 constexpr std::uint32_t portOf(ParameterIndex index) {

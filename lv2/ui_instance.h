@@ -1,8 +1,7 @@
-// The LV2 editor: the same sdeditor as in VST 2.4, shown for a headless
-// ADelay that serves as its parameter model. What the editor tells its
-// "host" goes to the LV2 host instead: automation becomes a port write,
-// gesture begin and end become ui:touch. Port events from the host set the
-// model as host automation does, which moves the controls.
+// The LV2 editor: the same sdeditor as in VST 2.4, over a model made of the
+// ports. It keeps the last value the host sent for each control port; the
+// user's changes become port writes, drags and clicks become ui:touch
+// gestures, and the read-outs' units come from the parameter formulas.
 //
 // Everything here runs on the host's UI thread. The DSP instance is never
 // reached: the UI and the DSP share nothing but ports.
@@ -12,11 +11,13 @@
 
 #include <memory>
 
-#include "shell/adelay.h"
+#include "editor/aeff_gui_editor.h"
+#include "editor/editor_model.h"
+#include "parameters/parameter_table.h"
 
 namespace kelvara::lv2 {
 
-class UiInstance {
+class UiInstance final : public EditorModel {
  public:
   // sampleRate: the host's, for the Quality read-out; 0 when it did not say.
   // touch may be null.
@@ -39,18 +40,26 @@ class UiInstance {
   // Handles the window's input and redraws what changed.
   void idle();
 
+  float value(std::int32_t index) override;
+  float valueInUnits(std::int32_t index) override;
+  void beginGesture(std::int32_t index) override;
+  void userChange(std::int32_t index, float value) override;
+  void endGesture(std::int32_t index) override;
+  float clipLamp() override { return clip; }
+
  private:
-  static vst::VstIntPtr hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,
-                                     vst::VstInt32 index, vst::VstIntPtr value, void* ptr,
-                                     float opt);
-  vst::VstIntPtr answer(vst::VstInt32 opcode, vst::VstInt32 index, float opt);
+  void touch(std::int32_t index, bool grabbed);
 
   LV2UI_Write_Function write;
   LV2UI_Controller controller;
-  const LV2UI_Touch* touch;
+  const LV2UI_Touch* touchFeature;
+  float sampleRate;
   bool freewheeling = false;
-  // Created last: its editor may call back into the members above.
-  std::unique_ptr<ADelay> model;
+  ParameterValues values = kDefaultValues;
+  float clip = 0.0f;  // dark until the host sends the clip port
+  // The build's editor (the UI modules are built only with one). Created
+  // last: it reads the members above.
+  std::unique_ptr<AEffGUIEditor> editor;
 };
 
 }  // namespace kelvara::lv2

@@ -1,104 +1,52 @@
 #include "shell/adelay.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
-#include "shell/derived_values.h"
-#include "shell/editor_factory.h"
-#include "shell/parameter_table.h"
+#include "parameters/derived_values.h"
+#include "parameters/display_text.h"
+#include "parameters/oversampling.h"
+#include "parameters/parameter_table.h"
+#include "parameters/value_in_units.h"
+#include "shell/editor_bridge.h"
 #include "shell/vendor_requests.h"
 
 namespace kelvara {
 namespace {
 
 constexpr vst::VstInt32 kUniqueId = vst::fourCharCode('K', 'V', 'R', 'A');
-constexpr vst::VstInt32 kInitialDelay = 5;
-
-// Turns q + 1.25 into the unsigned factor, wrapping modulo 2^32 as an unsigned
-// store would; values no integer can hold (NaN, huge) give 0, which the valve
-// stage runs as factor 2.
-std::uint32_t factorFrom(double q) {
-  const double t = std::trunc(q + 1.25);
-  if (!(t > -2147483649.0 && t < 4294967296.0)) return 0;
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(t));
-}
 
 }  // namespace
 
 ADelay::ADelay(vst::HostCallback audioMaster) : AudioEffectX(audioMaster, 1, kNumParams) {
   programs = std::make_unique<ProgramRecord[]>(static_cast<std::size_t>(numPrograms));
-  for (const ParameterRow& row : kParameters) {
-    if (auto stored = kFields[row.index].stored) programs[0].*stored = row.defaultValue;
-  }
   applyProgram(0);
-  setInitialDelay(kInitialDelay);
-
-  // Every live value once more from its default, "Bypass" (off) included.
-  for (const ParameterRow& row : kParameters) {
-    if (auto live = kFields[row.index].live) this->*live = row.defaultValue;
-  }
-
+  setInitialDelay(Processor::kLatency);
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
-  clipHoldCount = 0;
-  denormalOffset = 1e-20;
   updateOversampling();
   cutoffHz = 20000.0f;
-  // The editor attaches itself as the effect's editor; keep the pointer too.
-  editor = createEditor(this, clipIndicatorValue);
+  // Last, with everything it may read in place.
+  std::unique_ptr<EditorBridge> newEditor = EditorBridge::create(*this);
+  bridge = newEditor.get();
+  setEditor(newEditor.release());
 }
 
 ADelay::~ADelay() { programs.reset(); }
 
-constexpr std::array<ADelay::Fields, kNumParams> ADelay::kFields{{
-    {&ADelay::fCutoff, &ProgramRecord::fCutoff},
-    {&ADelay::fResonance, &ProgramRecord::fResonance},
-    {&ADelay::fDrive, &ProgramRecord::fDrive},
-    {&ADelay::fBias, &ProgramRecord::fBias},
-    {&ADelay::fVolume, &ProgramRecord::fVolume},
-    {&ADelay::fMono, &ProgramRecord::fMono},
-    {&ADelay::fBypass, nullptr},
-    {&ADelay::fPhaseFlip, &ProgramRecord::fPhaseFlip},
-    {&ADelay::fBoost, &ProgramRecord::fBoost},
-    {&ADelay::fLpOn, &ProgramRecord::fLpOn},
-    {nullptr, nullptr},  // the indicator lane holds no value
-    {&ADelay::fHpOn, &ProgramRecord::fHpOn},
-    {&ADelay::fHpFreq, &ProgramRecord::fHpFreq},
-    {&ADelay::fPeakOn, &ProgramRecord::fPeakOn},
-    {&ADelay::fPeakFreq, &ProgramRecord::fPeakFreq},
-    {&ADelay::fPeakGain, &ProgramRecord::fPeakGain},
-    {&ADelay::fShelfOn, &ProgramRecord::fShelfOn},
-    {&ADelay::fShelfFreq, &ProgramRecord::fShelfFreq},
-    {&ADelay::fShelfGain, &ProgramRecord::fShelfGain},
-    {&ADelay::fNoise, &ProgramRecord::fNoise},
-    {&ADelay::fQuality, &ProgramRecord::fQuality},
-    {&ADelay::fFullQualityOnRender, &ProgramRecord::fFullQualityOnRender},
-    {&ADelay::fAnalogDrift, &ProgramRecord::fAnalogDrift},
-}};
-
-ADelay::Param* ADelay::liveField(vst::VstInt32 index) {
-  // The field table and the parameter table agree on what the program stores.
-  static_assert([] {
-    for (const ParameterRow& row : kParameters) {
-      const Fields& fields = kFields[row.index];
-      if ((fields.stored != nullptr) != row.inProgram) return false;
-      if ((fields.live != nullptr) != holdsValue(row.index)) return false;
-    }
-    return true;
-  }());
-  if (!holdsValue(index)) return nullptr;
-  return &(this->*kFields[static_cast<std::size_t>(index)].live);
+AEffGUIEditor* ADelay::editorWindow() const {
+  return bridge != nullptr ? &bridge->window() : nullptr;
 }
 
 void ADelay::setParameter(vst::VstInt32 index, float value) {
-  if (Param* live = liveField(index)) {
-    if (auto stored = kFields[static_cast<std::size_t>(index)].stored) {
-      programs[curProgram].*stored = value;
-    }
-    *live = value;
+  if (holdsValue(index)) {
+    const auto i = static_cast<ParameterIndex>(index);
+    if (parameterRow(i).inProgram()) programs[curProgram][i] = value;
+    processor.setValue(index, value);
   } else if (index == kClipIndicator) {
     // No value to keep, but what a host sends here reaches the lamp.
     clipIndicatorValue.store(value, std::memory_order_relaxed);
@@ -107,12 +55,11 @@ void ADelay::setParameter(vst::VstInt32 index, float value) {
 }
 
 float ADelay::getParameter(vst::VstInt32 index) {
-  const Param* live = liveField(index);
-  if (live == nullptr) return 0.0f;
-  const float v = live->load();
+  if (!holdsValue(index)) return 0.0f;
+  const float v = processor.value(index);
   switch (index) {
     case kCutoff: cutoffHz = cutoffHzFor(v); break;
-    case kHpFreq: hpFreqHz = hpFreqHzFor(fHpOn, v); break;
+    case kHpFreq: hpFreqHz = hpFreqHzFor(processor.value(kHpOn), v); break;
     case kPeakFreq: peakFreqHz = peakFreqHzFor(v); break;
     case kPeakGain: peakGainDb = eqGainDbFor(v); break;
     case kShelfFreq: shelfFreqHz = shelfFreqHzFor(v); break;
@@ -125,41 +72,46 @@ float ADelay::getParameter(vst::VstInt32 index) {
 
 float ADelay::getParameterValueInUnits(vst::VstInt32 index) {
   if (static_cast<std::uint32_t>(index) >= kNumParams) return 0.0f;
-  // The stored fields are read as the last getParameter or block left them.
+  // The cached read-outs, as the last getParameter or block left them; the
+  // rest from the values as they are now.
   switch (kParameters[static_cast<std::size_t>(index)].units) {
     case Units::cutoffKilohertz: return kilohertz(cutoffHz);
-    case Units::driveDecibels: return driveGainDbFor(fDrive, fBoost);
-    case Units::volumeDecibels: return outputGainDbFor(fVolume);
-    case Units::hpFreqHertz: return hpCornerHzFor(fHpFreq);
     case Units::peakFreqKilohertz: return kilohertz(peakFreqHz);
     case Units::peakGainDecibels: return peakGainDb;
     case Units::shelfFreqKilohertz: return kilohertz(shelfFreqHz);
     case Units::shelfGainDecibels: return shelfGainDb;
-    case Units::noiseDecibels: return noiseDbFor(fNoise);
     case Units::oversampledKilohertz: return oversampledRateKhz;
-    case Units::driftDecibels: return driftDbFor(fAnalogDrift);
-    case Units::none: break;
+    default: return valueInUnits(index, processor.values(), sampleRate, false);
   }
-  return 0.0f;
 }
 
-void ADelay::updateOversampling() {
+void ADelay::updateOversampling() { refreshOversampling(); }
+
+ProcessLevel ADelay::refreshOversampling() {
   const float rate = sampleRate;
-  double multiplier = 4.0;
-  std::uint32_t renderFactor = 8;
-  if (rate < 65000.0f) {
-    multiplier = 19.0;
-    renderFactor = 32;
-  } else if (rate < 130000.0f) {
-    multiplier = 9.0;
-    renderFactor = 16;
-  }
-  std::uint32_t factor = factorFrom(std::floor(static_cast<double>(fQuality) * multiplier));
-  if (getCurrentProcessLevel() > vst::kVstProcessLevelRealtime && fFullQualityOnRender > 0.0f) {
-    factor = renderFactor;
-  }
+  const bool rendering = getCurrentProcessLevel() > vst::kVstProcessLevelRealtime;
+  const std::uint32_t factor = oversamplingFactorFor(
+      processor.value(kQuality), processor.value(kFullQualityOnRender), rate, rendering);
   oversamplingFactor = factor;
-  oversampledRateKhz = static_cast<float>(static_cast<double>(factor) * rate * 0.001);
+  oversampledRateKhz = oversampledRateKhzFor(factor, rate);
+  return rendering ? ProcessLevel::rendering : ProcessLevel::realtime;
+}
+
+void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
+  // The host is asked once per block; the engine takes the block's factor
+  // from its answer.
+  processor.prepare(sampleRate, refreshOversampling());
+  processor.process(inputs, outputs, sampleFrames);
+  const DesignedValues& designed = processor.designed();
+  hpFreqHz = designed.hpFreqHz;
+  peakFreqHz = designed.peakFreqHz;
+  peakGainDb = designed.peakGainDb;
+  shelfFreqHz = designed.shelfFreqHz;
+  shelfGainDb = designed.shelfGainDb;
+  cutoffHz = designed.cutoffHz;
+  if (sampleFrames > 0) {
+    clipIndicatorValue.store(processor.clipIndicator(), std::memory_order_relaxed);
+  }
 }
 
 void ADelay::applyProgram(vst::VstInt32 index) {
@@ -170,13 +122,7 @@ void ADelay::applyProgram(vst::VstInt32 index) {
   // order; this one (Bias before Drive, Phase Flip before Mono) is the order
   // the editor and any observer have always seen the calls arrive in, and is
   // kept for them.
-  static constexpr ParameterIndex kApplyOrder[] = {
-      kCutoff,     kResonance, kBias,     kDrive,    kVolume,
-      kPhaseFlip,  kMono,      kBoost,    kLpOn,     kHpOn,
-      kHpFreq,     kPeakOn,    kPeakFreq, kPeakGain, kShelfOn,
-      kShelfFreq,  kShelfGain, kNoise,    kQuality,  kFullQualityOnRender,
-      kAnalogDrift};
-  for (ParameterIndex i : kApplyOrder) setParameter(i, program.*kFields[i].stored);
+  for (ParameterIndex i : kApplyOrder) setParameter(i, program[i]);
 }
 
 void ADelay::setProgramName(char* name) {
@@ -206,19 +152,9 @@ void ADelay::getParameterLabel(vst::VstInt32 index, char* label) {
   if (static_cast<std::uint32_t>(index) < kNumParams) label[0] = '\0';
 }
 
+// The switches' texts follow the audio path's reading of them.
 void ADelay::getParameterDisplay(vst::VstInt32 index, char* text) {
-  if (static_cast<std::uint32_t>(index) >= kNumParams) return;
-  // The switches' texts follow the audio path's reading of them.
-  switch (kParameters[static_cast<std::size_t>(index)].display) {
-    case DisplayRule::value: float2string(*liveField(index), text, vst::kVstMaxParamStrLen); break;
-    case DisplayRule::onUnlessZero:
-      vst::copyString(text, *liveField(index) != 0.0f ? "On" : "Off", vst::kParamTextBytes);
-      break;
-    case DisplayRule::onAtOne:
-      vst::copyString(text, *liveField(index) == 1.0f ? "On" : "Off", vst::kParamTextBytes);
-      break;
-    case DisplayRule::empty: text[0] = '\0'; break;
-  }
+  displayText(index, processor.value(index), text, vst::kParamTextBytes);
 }
 
 void ADelay::getParameterName(vst::VstInt32 index, char* text) {
@@ -249,8 +185,8 @@ vst::VstIntPtr ADelay::vendorSpecific(vst::VstInt32 index, vst::VstIntPtr value,
     *static_cast<float*>(ptr) = getParameterValueInUnits(static_cast<vst::VstInt32>(value));
     return 1;
   }
-  if (index == kRequestSnapshot && ptr != nullptr && editor != nullptr) {
-    return editor->snapshot(static_cast<const char*>(ptr)) ? 1 : 0;
+  if (index == kRequestSnapshot && ptr != nullptr && bridge != nullptr) {
+    return bridge->window().snapshot(static_cast<const char*>(ptr)) ? 1 : 0;
   }
   return AudioEffectX::vendorSpecific(index, value, ptr, opt);
 }

@@ -4,6 +4,11 @@
 
 namespace kelvara {
 
-ProgramRecord::ProgramRecord() { vst::copyString(name, "Default", kNameSize); }
+ProgramRecord::ProgramRecord() {
+  for (const ParameterRow& row : kParameters) {
+    if (row.inProgram()) (*this)[row.index] = row.defaultValue;
+  }
+  vst::copyString(name, "Default", kNameSize);
+}
 
 }  // namespace kelvara

@@ -12,9 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/processor.h"
 #include "lv2/port_layout.h"
 #include "lv2/uris.h"
-#include "shell/parameter_table.h"
+#include "parameters/parameter_table.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ std::string pluginDescription(bool withUi) {
       << "        lv2:name \"Latency\" ;\n"
       << "        lv2:designation lv2:latency ;\n"
       << "        lv2:portProperty lv2:integer , pprops:notOnGUI ;\n"
-      << "        lv2:default " << static_cast<int>(kLatencySamples) << " ;\n"
+      << "        lv2:default " << Processor::kLatency << " ;\n"
       << "        lv2:minimum 0 ;\n"
-      << "        lv2:maximum " << static_cast<int>(kLatencySamples) << " ;\n"
+      << "        lv2:maximum " << Processor::kLatency << " ;\n"
       << "    ] ;\n"
       << "    lv2:port [\n"
       << "        a lv2:OutputPort , lv2:ControlPort ;\n"
@@ -190,7 +191,7 @@ std::string presets() {
       << "    lv2:appliesTo " << uri(kPluginUri) << " ;\n"
       << "    rdfs:label \"Default 1\"";
   for (const ParameterRow& row : kParameters) {
-    if (!row.inProgram) continue;
+    if (!row.inProgram()) continue;
     out << " ;\n    lv2:port [ lv2:symbol \"" << portSymbol(row.name) << "\" ; pset:value "
         << decimal(row.defaultValue) << " ]";
   }

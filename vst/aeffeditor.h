@@ -35,13 +35,6 @@ class AEffEditor {
     (void)value;
   }
 
-  // Writes a picture of the window as it looks for the current parameters to
-  // a PNG file; false where that failed or there is no picture to give.
-  virtual bool snapshot(const char* pngPath) {
-    (void)pngPath;
-    return false;
-  }
-
   AudioEffect* getEffect() const { return effect; }
 
  protected:

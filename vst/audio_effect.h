@@ -39,11 +39,6 @@ class AudioEffect {
   }
   // Sets the parameter, then tells the host so it can record automation.
   virtual void setParameterAutomated(VstInt32 index, float value);
-  // The parameter in the units its editor read-out shows; 0 where there are none.
-  virtual float getParameterValueInUnits(VstInt32 index) {
-    (void)index;
-    return 0.0f;
-  }
   virtual bool canParameterBeAutomated(VstInt32 index) {
     (void)index;
     return true;

@@ -1,42 +1,36 @@
 #include "dsp/chain/stereo_chain.h"
 
-#include <cmath>
-#include <numbers>
-
-#include "dsp/sources/hiss_smoother.h"
+#include "dsp/filters/keep_right.h"
+#include "dsp/filters/runaway_history.h"
 
 namespace kelvara {
 
 void StereoChain::setSampleRate(double sampleRate) {
-  HissSmoother hissDesign;
-  hissDesign.setSampleRate(sampleRate);
-  f.hiss.pole = hissDesign.pole;
-  DcBlocker dcDesign;
-  dcDesign.setCorner(1.0, sampleRate);
-  f.dcBlocker.load(dcDesign);
-  f.driftShaper.c = driftCoefficientsFor(sampleRate);
+  designs.hiss.setSampleRate(sampleRate);
+  designs.dcBlocker.setCorner(1.0, sampleRate);
+  designs.drift = driftCoefficientsFor(sampleRate);
 }
 
 void StereoChain::Filters::keepRightOf(const Filters& saved) {
-  inputHighPass.keepRightOf(saved.inputHighPass);
-  hiss.keepRightOf(saved.hiss);
-  peak.keepRightOf(saved.peak);
-  shelf.keepRightOf(saved.shelf);
-  lowPass.keepRightOf(saved.lowPass);
-  driftShaper.keepRightOf(saved.driftShaper);
+  kelvara::keepRightOf(inputHighPass, saved.inputHighPass);
+  kelvara::keepRightOf(hiss, saved.hiss);
+  kelvara::keepRightOf(peak, saved.peak);
+  kelvara::keepRightOf(shelf, saved.shelf);
+  kelvara::keepRightOf(lowPass, saved.lowPass);
+  kelvara::keepRightOf(drift, saved.drift);
   valve.keepRightOf(saved.valve);
-  dcBlocker.keepRightOf(saved.dcBlocker);
+  kelvara::keepRightOf(dcBlocker, saved.dcBlocker);
 }
 
 void StereoChain::clearRunawayState() {
-  f.inputHighPass.clearRunawayState();
-  f.hiss.clearRunawayState();
-  f.peak.clearRunawayState();
-  f.shelf.clearRunawayState();
-  f.lowPass.clearRunawayState();
-  f.driftShaper.clearRunawayState();
+  kelvara::clearRunawayState(f.inputHighPass);
+  kelvara::clearRunawayState(f.hiss);
+  kelvara::clearRunawayState(f.peak);
+  kelvara::clearRunawayState(f.shelf);
+  kelvara::clearRunawayState(f.lowPass);
+  kelvara::clearRunawayState(f.drift);
   f.valve.clearRunawayState();
-  f.dcBlocker.clearRunawayState();
+  kelvara::clearRunawayState(f.dcBlocker);
 }
 
 // One run of frames that all run the chain, stereo or mono. In mono the right
@@ -51,24 +45,25 @@ void StereoChain::run(const double* x, const std::uint8_t* switches, double* y, 
 
   for (std::int32_t i = 0; i < n; ++i) {
     const std::uint8_t on = switches[i];
-    Lanes2 s = f.inputHighPass.process(Lanes2::load(x + 2 * i));
+    Lanes2 s = step(designs.inputHighPass, f.inputHighPass, Lanes2::load(x + 2 * i));
     const double hissLeft = hissSeed.draw();
-    const Lanes2 h = f.hiss.next(Lanes2(hissLeft, Mono ? hissLeft : hissSeed.draw()));
+    const Lanes2 h =
+        step(designs.hiss, f.hiss, Lanes2(hissLeft, Mono ? hissLeft : hissSeed.draw()));
     s = s + (h * hissScale) * noise;
-    if (on & kSwitchPeak) s = f.peak.process(s);
-    if (on & kSwitchShelf) s = f.shelf.process(s);
-    if (on & kSwitchLowPass) s = f.lowPass.process(s);
+    if (on & kSwitchPeak) s = step(designs.peak, f.peak, s);
+    if (on & kSwitchShelf) s = step(designs.shelf, f.shelf, s);
+    if (on & kSwitchLowPass) s = step(designs.lowPass, f.lowPass, s);
     s.store(shaped[i]);
     const double driftLeft = driftSeed.draw();
     const Lanes2 r(driftLeft, Mono ? driftLeft : driftSeed.draw());
-    (f.driftShaper.shape(r * driftScale) * driftDepth).store(drift[i]);
+    (step(designs.drift, f.drift, r * driftScale) * driftDepth).store(drift[i]);
   }
 
   f.valve.run(&shaped[0][0], &drift[0][0], &valveOut[0][0], n);
 
   const Lanes2 gain(static_cast<double>(outputGain));
   for (std::int32_t i = 0; i < n; ++i) {
-    Lanes2 out = f.dcBlocker.process(Lanes2::load(valveOut[i])) * gain;
+    Lanes2 out = step(designs.dcBlocker, f.dcBlocker, Lanes2::load(valveOut[i])) * gain;
     if constexpr (Mono) out = Lanes2(out.lane0());
     if (switches[i] & kSwitchPhaseFlip) out = -out;
     out.store(y + 2 * i);
@@ -85,7 +80,7 @@ void StereoChain::process(const double* x, const std::uint8_t* switches, double*
     while (end < n && (switches[end] & kRunKind) == kind) ++end;
     const std::int32_t count = end - i;
     if (kind & kSwitchBypass) {
-      for (std::int32_t k = 2 * i; k < 2 * end; ++k) y[k] = x[k];
+      for (std::int32_t j = 2 * i; j < 2 * end; ++j) y[j] = x[j];
     } else if (kind & kSwitchMono) {
       const Filters saved = f;
       run<true>(x + 2 * i, switches + i, y + 2 * i, count);

@@ -6,8 +6,14 @@
 
 #include <cstdint>
 
-#include "dsp/chain/stereo_filters.h"
+#include "dsp/filters/biquad.h"
+#include "dsp/filters/dc_blocker.h"
+#include "dsp/filters/low_pass4.h"
+#include "dsp/simd/instruction_set.h"
+#include "dsp/sources/drift_coefficients.h"
 #include "dsp/sources/generator_state.h"
+#include "dsp/sources/hiss_smoother.h"
+#include "dsp/sources/noise_source.h"
 #include "dsp/valve/stereo_valve.h"
 
 namespace kelvara {
@@ -26,12 +32,13 @@ class StereoChain {
  public:
   static constexpr std::int32_t kMaxFrames = 256;
 
-  // Coefficients, designed once for both channels; histories are kept.
+  // Coefficients, designed once for both channels (a DcBlocker, Biquad or
+  // LowPass4 passes its design); histories are kept.
   void setSampleRate(double sampleRate);
-  void setInputHighPass(const DcBlocker& designed) { f.inputHighPass.load(designed); }
-  void setPeak(const Biquad& designed) { f.peak.load(designed); }
-  void setShelf(const Biquad& designed) { f.shelf.load(designed); }
-  void setLowPass(const LowPass4& designed) { f.lowPass.load(designed); }
+  void setInputHighPass(const DcBlockerCoefficients& designed) { designs.inputHighPass = designed; }
+  void setPeak(const BiquadCoefficients& designed) { designs.peak = designed; }
+  void setShelf(const BiquadCoefficients& designed) { designs.shelf = designed; }
+  void setLowPass(const LowPass4Coefficients& designed) { designs.lowPass = designed; }
   void setValve(std::int32_t factor, double driveGain, double asymmetry) {
     f.valve.configure(factor, driveGain, asymmetry);
   }
@@ -55,20 +62,34 @@ class StereoChain {
   void useInstructionSet(InstructionSet set) { f.valve.useInstructionSet(set); }
 
  private:
+  // The filters' designs, one for both channels, in the order the chain
+  // runs them.
+  struct Coefficients {
+    DcBlockerCoefficients inputHighPass;
+    HissSmootherCoefficients hiss;
+    BiquadCoefficients peak, shelf;
+    LowPass4Coefficients lowPass{};
+    DriftCoefficients drift = driftCoefficientsFor(0.0);
+    DcBlockerCoefficients dcBlocker;
+  };
+
+  // Their histories, [left, right] in the lanes of each value: the hiss
+  // (HissSmoother) and the drift (NoiseSource) included.
   struct Filters {
-    StereoDcBlocker inputHighPass;
-    StereoHiss hiss;
-    StereoBiquad peak, shelf;
-    StereoLowPass4 lowPass;
-    StereoDriftShaper driftShaper;
+    DcBlockerHistory<StoredPair> inputHighPass;
+    HissSmootherHistory<StoredPair> hiss;
+    BiquadHistory<StoredPair> peak, shelf;
+    LowPass4History<StoredPair> lowPass;
+    NoiseSourceHistory<StoredPair> drift;
     StereoValve valve;
-    StereoDcBlocker dcBlocker;
+    DcBlockerHistory<StoredPair> dcBlocker;
     void keepRightOf(const Filters& saved);
   };
 
   template <bool Mono>
   void run(const double* x, const std::uint8_t* switches, double* y, std::int32_t n);
 
+  Coefficients designs;
   Filters f;
 
   float noiseGain = 0.0f, driftGain = 0.0f, outputGain = 1.0f;

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "dsp/filters/runaway_history.h"
 #include "dsp/math/portable_math.h"
 
 namespace kelvara {
 
-void Biquad::setPeak(double f0, double gainDb, double sampleRate) {
+void BiquadCoefficients::setPeak(double f0, double gainDb, double sampleRate) {
   const double A = portablePowTen(gainDb / 40.0);
   const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
   const double s = portableSin(omega);
@@ -22,7 +21,7 @@ void Biquad::setPeak(double f0, double gainDb, double sampleRate) {
   a2 = (1.0 - alpha / A) / a0;
 }
 
-void Biquad::setHighShelf(double f0, double gainDb, double sampleRate) {
+void BiquadCoefficients::setHighShelf(double f0, double gainDb, double sampleRate) {
   const double A = portablePowTen(gainDb / 40.0);
   const double omega = 2.0 * std::numbers::pi * f0 / sampleRate;
   const double s = portableSin(omega);
@@ -36,17 +35,10 @@ void Biquad::setHighShelf(double f0, double gainDb, double sampleRate) {
   a2 = ((A + 1.0) - (A - 1.0) * c - beta) / a0;
 }
 
-bool Biquad::isStable() const {
+bool BiquadCoefficients::isStable() const {
   // The stability triangle of z^2 + a1 z + a2.
   return std::isfinite(b0) && std::isfinite(b1) && std::isfinite(b2) && std::fabs(a2) < 1.0 &&
          std::fabs(a1) < 1.0 + a2;
-}
-
-void Biquad::clearRunawayState() {
-  if (!allWithinReach(y1, y2, x1, x2)) {
-    y1 = y2 = 0.0;
-    x1 = x2 = 0.0;
-  }
 }
 
 }  // namespace kelvara

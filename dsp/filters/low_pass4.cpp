@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "dsp/filters/runaway_history.h"
 #include "dsp/math/portable_math.h"
 
 namespace kelvara {
@@ -64,13 +63,6 @@ void LowPass4::design(double cutoffHz, double resonance, double sampleRate) {
   a2Second = (k + 1.0 - q2) / D2;
 
   gain = 1.0 / (D1 * D2);
-}
-
-void LowPass4::clearRunawayState() {
-  if (!allWithinReach(w1First, w2First, w1Second, w2Second)) {
-    w1First = w2First = 0.0;
-    w1Second = w2Second = 0.0;
-  }
 }
 
 }  // namespace kelvara

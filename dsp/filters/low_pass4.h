@@ -3,9 +3,49 @@
 // cutoff pre-warped. The DC gain is exactly 1.
 #pragma once
 
+#include <tuple>
+
+#include "dsp/filters/runaway_history.h"
+#include "dsp/simd/lanes.h"
+
 namespace kelvara {
 
-class LowPass4 {
+// What the sections run on; one design serves every channel.
+struct LowPass4Coefficients {
+  double a1First, a2First;
+  double a1Second, a2Second;
+  double gain;
+};
+
+// The sections' states (last two intermediate values of each) for one channel
+// (Stored = double) or two side by side (StoredPair).
+template <class Stored>
+struct LowPass4History {
+  Stored w1First{}, w2First{};
+  Stored w1Second{}, w2Second{};
+  auto values() { return std::tie(w1First, w2First, w1Second, w2Second); }
+};
+
+inline namespace KELVARA_ISA {
+
+// One step in every lane of V.
+template <class V>
+[[gnu::always_inline]] inline V step(const LowPass4Coefficients& k, LowPass4History<StoredAs<V>>& h,
+                                     V x) {
+  const V two(2.0);
+  const V w = V(k.gain) * x - V(k.a1First) * V(h.w1First) - V(k.a2First) * V(h.w2First);
+  const V u = w + two * V(h.w1First) + V(h.w2First);
+  h.w2First = h.w1First;
+  h.w1First = stored(w);
+  const V v = u - V(k.a1Second) * V(h.w1Second) - V(k.a2Second) * V(h.w2Second);
+  const V y = v + two * V(h.w1Second) + V(h.w2Second);
+  h.w2Second = h.w1Second;
+  h.w1Second = stored(v);
+  return y;
+}
+
+// One channel, with the design's rate constants and cutoff limits.
+class LowPass4 : public LowPass4Coefficients, public LowPass4History<double> {
  public:
   // Holds the design for 44100 Hz at the upper cutoff limit without
   // resonance, so the filter is usable before its first real design.
@@ -15,11 +55,6 @@ class LowPass4 {
   double eightFsSquared;
   double twoFs;
   double piOverFs;
-  double a1First, a2First;
-  double a1Second, a2Second;
-  double w1First = 0.0, w2First = 0.0;
-  double w1Second = 0.0, w2Second = 0.0;
-  double gain;
   double minCutoff;  // 1 % of the sample rate
   double maxCutoff;  // 45 % of the sample rate, clear of the tangent's pole
 
@@ -28,20 +63,11 @@ class LowPass4 {
   // dampings by 1.9.
   void design(double cutoffHz, double resonance, double sampleRate);
 
-  double process(double x) {
-    const double w = gain * x - a1First * w1First - a2First * w2First;
-    const double u = w + 2.0 * w1First + w2First;
-    w2First = w1First;
-    w1First = w;
-    const double v = u - a1Second * w1Second - a2Second * w2Second;
-    const double y = v + 2.0 * w1Second + w2Second;
-    w2Second = w1Second;
-    w1Second = v;
-    return y;
-  }
+  double process(double x) { return step(*this, *this, x); }
 
   // Zeroes the state, but only once it has run away (see runaway_history.h).
-  void clearRunawayState();
+  void clearRunawayState() { kelvara::clearRunawayState(*this); }
 };
 
+}  // namespace KELVARA_ISA
 }  // namespace kelvara

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cmath>
+#include <tuple>
+
+#include "dsp/simd/lanes.h"
 
 namespace kelvara {
 
@@ -20,4 +23,25 @@ inline bool allWithinReach(Values... values) {
   return (withinReach(values) && ...);
 }
 
+inline namespace KELVARA_ISA {
+
+// Zeroes a history, channel by channel, once any of its values has run away;
+// the values of one channel (double) or of two side by side (StoredPair).
+template <class Stored, class... Rest>
+void clearRunawayLanes(Stored& first, Rest&... rest) {
+  using V = LanesOf<Stored>;
+  const int within = (lanesWithin(V(first), kRunawayBound) & ... &
+                      lanesWithin(LanesOf<Rest>(rest), kRunawayBound));
+  if (within == StoredLanes<V>::kAll) return;
+  first = stored(keepLanes(V(first), within));
+  ((rest = stored(keepLanes(LanesOf<Rest>(rest), within))), ...);
+}
+
+// The same for a history that lists its values (values(), a tie of them).
+template <class History>
+void clearRunawayState(History& history) {
+  std::apply([](auto&... values) { clearRunawayLanes(values...); }, history.values());
+}
+
+}  // namespace KELVARA_ISA
 }  // namespace kelvara

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "dsp/math/exact_tanh.h"
 #include "dsp/simd/lanes.h"
-#include "dsp/valve/exact_tanh.h"
 
 namespace kelvara {
 namespace {

@@ -5,16 +5,24 @@
 //
 // Scalar: double. Two lanes: Lanes2 (SSE2, the x86-64 baseline). Four lanes:
 // Lanes4 in lanes_avx2.h and Lanes8 in lanes_avx512.h, for code compiled
-// with those instruction sets enabled.
+// with those instruction sets enabled; lanes_for_pairs.h picks among them.
+//
+// Code that is compiled once per instruction set keeps its state in types
+// that are the same in every one: double for one channel, StoredPair for two
+// side by side (StoredAs<V>). Such state is constructed by baseline code only;
+// the per-set code takes it by reference.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
-// Inline functions compiled for AVX2 live in their own namespace, so that the
-// linker never mixes them with the baseline ones.
+// Inline functions compiled for AVX2 or AVX-512 live in a namespace of their
+// own, so that the linker never mixes them with the baseline ones; so do the
+// filter steps and one-channel filters built on them (a DcBlocker is
+// kelvara::baseline::DcBlocker in baseline code).
 #if defined(__AVX512F__)
 #define KELVARA_ISA avx512
 #elif defined(__AVX2__)
@@ -24,6 +32,12 @@
 #endif
 
 namespace kelvara {
+
+// Two doubles side by side, [left, right], as state that the code of every
+// instruction set shares keeps them (__m128d's vector type, without its
+// may-alias attribute, which a template argument would drop anyway).
+typedef double StoredPair __attribute__((vector_size(16)));
+
 inline namespace KELVARA_ISA {
 
 // ---- Scalar ---------------------------------------------------------------
@@ -51,6 +65,13 @@ inline double twoToTheShifted(double t) {
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(t) + 1023u) << 52);
 }
 
+// A value as it is stored: one channel.
+inline double stored(double v) { return v; }
+// Bit 0 set if |v| lies within `bound` (never for NaN), as lanesWithin of two lanes.
+inline int lanesWithin(double v, double bound) { return absOf(v) <= bound ? 1 : 0; }
+// v, or +0.0 where bit 0 of `lanes` is clear.
+inline double keepLanes(double v, int lanes) { return lanes & 1 ? v : 0.0; }
+
 // ---- Two lanes ------------------------------------------------------------
 
 struct Lanes2 {
@@ -64,6 +85,8 @@ struct Lanes2 {
   double lane0() const { return _mm_cvtsd_f64(v); }
   double lane1() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 };
+
+inline StoredPair stored(Lanes2 v) { return v.v; }
 
 inline Lanes2 broadcast(double v, Lanes2) { return Lanes2(v); }
 inline Lanes2 operator+(Lanes2 a, Lanes2 b) { return _mm_add_pd(a.v, b.v); }
@@ -81,21 +104,51 @@ inline Lanes2 ifLess(Lanes2 a, Lanes2 b, Lanes2 whenLess, Lanes2 otherwise) {
 }
 // Lane 0 of a, lane 1 of b.
 inline Lanes2 leftOfRightOf(Lanes2 a, Lanes2 b) { return _mm_move_sd(b.v, a.v); }
-// Bit 0 set if every left value of the n pairs lies within `bound` in
-// magnitude, bit 1 likewise for the right values; NaN lies within nothing.
-inline int lanesWithin(const double* pairs, int n, double bound) {
-  __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
-  const __m128d limit = _mm_set1_pd(bound);
-  for (int i = 0; i < n; ++i) {
-    const __m128d magnitude = absOf(Lanes2::load(pairs + 2 * i)).v;
-    all = _mm_and_pd(all, _mm_cmple_pd(magnitude, limit));
-  }
-  return _mm_movemask_pd(all);
+// Pairs side by side in a value of W, p[0] in the lowest lanes (Lanes2: one
+// pair; the wider lane types add their own).
+[[gnu::always_inline]] inline Lanes2 joinPairs(const Lanes2* p, Lanes2) { return p[0]; }
+// One pair in every pair of W's lanes.
+template <class W>
+[[gnu::always_inline]] inline W repeatPair(Lanes2 pair) {
+  const Lanes2 p[4] = {pair, pair, pair, pair};
+  return joinPairs(p, W{});
+}
+// Bit 0 set if the left value lies within `bound` in magnitude, bit 1 likewise
+// for the right one; NaN lies within nothing.
+inline int lanesWithin(Lanes2 v, double bound) {
+  return _mm_movemask_pd(_mm_cmple_pd(absOf(v).v, _mm_set1_pd(bound)));
+}
+// v, with +0.0 in each lane whose bit in `lanes` is clear.
+inline Lanes2 keepLanes(Lanes2 v, int lanes) {
+  return leftOfRightOf(lanes & 1 ? v : Lanes2(0.0), lanes & 2 ? v : Lanes2(0.0));
 }
 inline Lanes2 twoToTheShifted(Lanes2 t) {
   const __m128i bits = _mm_add_epi64(_mm_castpd_si128(t.v), _mm_set1_epi64x(1023));
   return _mm_castsi128_pd(_mm_slli_epi64(bits, 52));
 }
+
+// ---- Storage --------------------------------------------------------------
+
+template <class V>
+struct StoredLanes;
+template <>
+struct StoredLanes<double> {
+  using Type = double;
+  static constexpr int kAll = 1;  // every lane's bit, as lanesWithin gives it
+};
+template <>
+struct StoredLanes<Lanes2> {
+  using Type = StoredPair;
+  static constexpr int kAll = 3;
+};
+// How values of lane type V are kept in state that every instruction set's
+// code shares.
+template <class V>
+using StoredAs = typename StoredLanes<V>::Type;
+
+// The lane type that a stored value is read as.
+template <class S>
+using LanesOf = std::conditional_t<std::is_same_v<S, double>, double, Lanes2>;
 
 }  // namespace KELVARA_ISA
 }  // namespace kelvara

@@ -39,6 +39,10 @@ inline Lanes4 lowerOf(Lanes4 a, Lanes4 b) { return _mm256_min_pd(a.v, b.v); }
 inline Lanes4 ifLess(Lanes4 a, Lanes4 b, Lanes4 whenLess, Lanes4 otherwise) {
   return _mm256_blendv_pd(otherwise.v, whenLess.v, _mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ));
 }
+// [low, high]: two pairs side by side, put together in registers (a wide load
+// of two narrow stores just made would stall the CPU).
+inline Lanes4 join(Lanes2 low, Lanes2 high) { return _mm256_set_m128d(high.v, low.v); }
+[[gnu::always_inline]] inline Lanes4 joinPairs(const Lanes2* p, Lanes4) { return join(p[0], p[1]); }
 inline Lanes4 twoToTheShifted(Lanes4 t) {
   const __m256i bits = _mm256_add_epi64(_mm256_castpd_si256(t.v), _mm256_set1_epi64x(1023));
   return _mm256_castsi256_pd(_mm256_slli_epi64(bits, 52));

@@ -6,7 +6,7 @@
 
 #include <immintrin.h>
 
-#include "dsp/simd/lanes.h"
+#include "dsp/simd/lanes_avx2.h"
 
 #ifndef __AVX512F__
 #error "lanes_avx512.h needs a translation unit compiled with -mavx512f"
@@ -57,6 +57,13 @@ inline Lanes8 withSign(Lanes8 magnitude, Lanes8 s) {
 inline Lanes8 lowerOf(Lanes8 a, Lanes8 b) { return _mm512_min_pd(a.v, b.v); }
 inline Lanes8 ifLess(Lanes8 a, Lanes8 b, Lanes8 whenLess, Lanes8 otherwise) {
   return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ), otherwise.v, whenLess.v);
+}
+// [low, high], put together in registers.
+inline Lanes8 join(Lanes4 low, Lanes4 high) {
+  return _mm512_insertf64x4(_mm512_castpd256_pd512(low.v), high.v, 1);
+}
+[[gnu::always_inline]] inline Lanes8 joinPairs(const Lanes2* p, Lanes8) {
+  return join(join(p[0], p[1]), join(p[2], p[3]));
 }
 inline Lanes8 twoToTheShifted(Lanes8 t) {
   const __m512i bits = _mm512_add_epi64(_mm512_castpd_si512(t.v), _mm512_set1_epi64(1023));

@@ -1,32 +1,26 @@
 // The valve stages of both channels in one: left and right ride in the two
 // lanes of each vector, and a run of host samples goes through stage by stage
 // (interpolator, curves, decimator, band limiter) instead of sample by sample.
-// Every filter takes exactly the steps and sums of ValveStage, in the same
-// order, so each lane's output has the bits of that channel's ValveStage.
+// Every filter takes exactly the steps of ValveStage, in the same order, and
+// both run the same filter definitions, so each lane's output has the bits of
+// that channel's ValveStage.
 #pragma once
 
 #include <cstdint>
 
+#include "dsp/simd/instruction_set.h"
 #include "dsp/valve/anti_alias_coefficients.h"
+#include "dsp/valve/anti_alias_filter.h"
+#include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
 
 // Plain data shared by the kernels of every instruction set: each value is a
 // [left, right] pair.
 struct StereoValveState {
-  // A history of eight steps is kept twice over (slot i + 8 mirrors slot i),
-  // so that the eight newest values always lie in one unbroken stretch.
-  // Coefficients are stored as pairs too, one per lane.
-  struct AntiAlias {
-    alignas(16) double feedback[7][2];
-    alignas(16) double numerator[4][2];
-    alignas(16) double x[16][2];
-    alignas(16) double y[16][2];
-    std::uint32_t position;  // 0 to 7, the newest slot
-  };
-  AntiAlias interpolator, decimator;
-  alignas(16) double band[6][2];  // w1[n-1], w1[n-2], w2[n-1], w2[n-2], w3[n-1], w3[n-2]
-  alignas(16) double delayLine[8][2];
+  AntiAliasState<StoredPair> interpolator, decimator;
+  BandLimitHistory<StoredPair> bandLimiter;
+  StoredPair delayLine[8];
   std::uint32_t delayPosition;
   double driveGain, asymmetry;
 };
@@ -39,13 +33,6 @@ using StereoValveRun = void (*)(StereoValveState& state, const double* s, const 
 StereoValveRun stereoValveRunBaseline(std::int32_t factor);
 StereoValveRun stereoValveRunAvx2(std::int32_t factor);
 StereoValveRun stereoValveRunAvx512(std::int32_t factor);
-
-// The kernels' instruction sets; each gives the same bits, the wider faster.
-enum class InstructionSet { baseline, avx2, avx512 };
-// Whether this CPU (and its operating system) runs code of that set.
-bool cpuRuns(InstructionSet set);
-// The widest set this CPU runs.
-InstructionSet widestInstructionSet();
 
 class StereoValve {
  public:

@@ -1,6 +1,8 @@
 // One channel's valve stage: the saturating curve run at the oversampling
 // factor, between an interpolating and a decimating anti-alias filter, followed
-// by a host-rate band limiter.
+// by a host-rate band limiter. Host sample by host sample, each sub-step's
+// interpolator step, curve and decimator step in turn: the plain order that
+// StereoValve's block-wise kernels must reproduce bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +12,7 @@
 #include "dsp/valve/band_limit_filter.h"
 
 namespace kelvara {
-
-// The outputs of ValveStage::processStereo, in the order the stages were given.
-struct StereoSample {
-  double left;
-  double right;
-};
+inline namespace KELVARA_ISA {
 
 class ValveStage {
  public:
@@ -43,15 +40,6 @@ class ValveStage {
   // first one is kept. Allocates nothing.
   double process(double x, double drift);
 
-  // One host sample for each of two stages, with results identical bit for bit
-  // to first.process(xFirst, driftFirst) followed by second.process(xSecond,
-  // driftSecond), outputs and later state alike. The two stages' sub-steps are
-  // reordered so that the CPU can overlap them; stages with different sub-step
-  // counts, factor 1, or one stage passed twice simply run one after the other.
-  // Allocates nothing.
-  static StereoSample processStereo(ValveStage& first, double xFirst, double driftFirst,
-                                    ValveStage& second, double xSecond, double driftSecond);
-
   // Zeroes any filter or the delay line whose state has run away (NaN,
   // infinity or a magnitude no audio reaches, see runaway_history.h), so that
   // one bad sample does not silence the channel for long. Other state is left
@@ -61,21 +49,15 @@ class ValveStage {
  private:
   template <std::int32_t N>
   double processOversampled(double x);
-  template <std::int32_t N>
-  static StereoSample processOversampledStereo(ValveStage& first, double xFirst, ValveStage& second,
-                                               double xSecond);
   double processAtHostRate(double x);
 
   // One host sample at the effective factor, chosen by configure.
   using Step = double (ValveStage::*)(double);
-  using StereoStep = StereoSample (*)(ValveStage&, double, ValveStage&, double);
   static Step stepFor(std::int32_t subSteps);
-  static StereoStep stereoStepFor(std::int32_t subSteps);
 
   std::int32_t factor = 2;
   std::int32_t subSteps = 2;  // effectiveFactor(factor)
   Step step;
-  StereoStep stereoStep;
   double asymmetry = 9.5;
   double driveGain = 1.25;
   double drift = 0.0;
@@ -88,4 +70,5 @@ class ValveStage {
   std::unique_ptr<BandLimitFilter> bandLimiter;
 };
 
+}  // namespace KELVARA_ISA
 }  // namespace kelvara

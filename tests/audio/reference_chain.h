@@ -1,6 +1,7 @@
 // The signal chain composed here from the engine's parts and the parameter
 // formulas, independently of the effect object: the plug-in must match it
-// sample for sample.
+// sample for sample. The formulas are the plug-in's own; they are checked
+// against their closed forms and worked values in tests/parameters.
 #pragma once
 
 #include <array>
@@ -14,8 +15,9 @@
 #include "dsp/sources/hiss_smoother.h"
 #include "dsp/sources/noise_source.h"
 #include "dsp/valve/valve_stage.h"
-#include "shell/parameter_index.h"
-#include "shell/parameter_table.h"
+#include "parameters/derived_values.h"
+#include "parameters/parameter_index.h"
+#include "parameters/parameter_table.h"
 #include "tests/audio/stereo_block.h"
 
 struct ReferenceChannel {
@@ -32,13 +34,7 @@ class ReferenceChain {
 
  public:
   // Normalised values by parameter index, starting from the defaults.
-  std::array<float, kelvara::kNumParams> p = [] {
-    std::array<float, kelvara::kNumParams> defaults{};
-    for (const kelvara::ParameterRow& row : kelvara::kParameters) {
-      defaults[row.index] = row.defaultValue;
-    }
-    return defaults;
-  }();
+  kelvara::ParameterValues p = kelvara::kDefaultValues;
   double rate = 44100.0;
   int factor = 4;
 
@@ -65,22 +61,18 @@ class ReferenceChain {
 
  private:
   void prologue() {
-    const float volume = p[kVolume];
-    gain = 8.0f * (volume * volume * volume);
-    const float drive = 5.0f * p[kDrive] * (4.0f * p[kBoost] + 1.0f) + 0.25f;
-    noiseGain = p[kNoise] * p[kNoise] / drive;
-    driftGain = p[kAnalogDrift] * p[kAnalogDrift] * p[kAnalogDrift];
-    const float asymmetry = 30.0f * p[kBias] * p[kBias] + 2.0f;
-    const float hp =
-        p[kHpOn] == 1.0f
-            ? static_cast<float>(double{p[kHpFreq]} * p[kHpFreq] * p[kHpFreq] * 999.0 + 1.0)
-            : 1.0f;
-    const float peakHz =
-        static_cast<float>(double{p[kPeakFreq]} * p[kPeakFreq] * p[kPeakFreq] * 4900.0 + 100.0);
-    const float peakDb = static_cast<float>(p[kPeakGain] * 30.0 - 15.0);
-    const float shelfHz = static_cast<float>(p[kShelfFreq] * 9000.0 + 1000.0);
-    const float shelfDb = static_cast<float>(p[kShelfGain] * 30.0 - 15.0);
-    const float cutoff = static_cast<float>(p[kCutoff] * 19000.0 + 1000.0);
+    using namespace kelvara;
+    gain = outputGainFor(p[kVolume]);
+    const float drive = driveGainFor(p[kDrive], p[kBoost]);
+    noiseGain = noiseGainFor(p[kNoise], p[kDrive], p[kBoost]);
+    driftGain = driftGainFor(p[kAnalogDrift]);
+    const float asymmetry = asymmetryFor(p[kBias]);
+    const float hp = hpFreqHzFor(p[kHpOn], p[kHpFreq]);
+    const float peakHz = peakFreqHzFor(p[kPeakFreq]);
+    const float peakDb = eqGainDbFor(p[kPeakGain]);
+    const float shelfHz = shelfFreqHzFor(p[kShelfFreq]);
+    const float shelfDb = eqGainDbFor(p[kShelfGain]);
+    const float cutoff = cutoffHzFor(p[kCutoff]);
     for (ReferenceChannel* c : {&left, &right}) {
       c->valve.configure(factor, drive, asymmetry, rate);
       c->hiss.setSampleRate(rate);

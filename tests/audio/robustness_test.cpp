@@ -5,7 +5,7 @@
 #include <limits>
 #include <thread>
 
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/audio/stereo_block.h"
 #include "tests/support/binaries_under_test.h"
 

@@ -1,7 +1,7 @@
 // The per-sample switches and the block boundaries, through the binary interface.
 #include <gtest/gtest.h>
 
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/audio/reference_chain.h"
 #include "tests/support/binaries_under_test.h"
 #include "tests/support/units.h"

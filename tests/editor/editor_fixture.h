@@ -49,7 +49,7 @@ class EditorTest : public ::testing::Test {
   ~EditorTest() override;
 
   kelvara::sdeditor& editor() const {
-    return *static_cast<kelvara::sdeditor*>(effect->getEditor());
+    return *static_cast<kelvara::sdeditor*>(effect->editorWindow());
   }
   vst::ERect rect() const;
 

@@ -17,7 +17,7 @@
 #include "gui/cmoviebitmap.h"
 #include "gui/cmoviebutton.h"
 #include "gui/cparamdisplay.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/editor/control_places.h"
 #include "tests/editor/editor_fixture.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/plugin_host.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "shell/vendor_requests.h"
 #include "tests/editor/control_places.h"
 #include "tests/editor/xvfb_server.h"

@@ -1,5 +1,5 @@
 // exactTanh against long double tanhl, and its vector lanes against itself.
-#include "dsp/valve/exact_tanh.h"
+#include "dsp/math/exact_tanh.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "dsp/valve/exact_tanh_lanes.h"
+#include "tests/engine/exact_tanh_lanes.h"
 
 namespace kelvara {
 namespace {

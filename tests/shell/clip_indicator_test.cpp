@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "parameters/parameter_index.h"
 #include "shell/adelay.h"
-#include "shell/parameter_index.h"
 #include "tests/support/quiet_host.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/plugin_host.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "shell/vendor_requests.h"
 #include "tests/support/binaries_under_test.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "parameters/parameter_index.h"
 #include "shell/adelay.h"
-#include "shell/parameter_index.h"
 #include "tests/support/failing_allocator.h"
 #include "tests/support/quiet_host.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/plugin_host.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/support/binaries_under_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "host/plugin_host.h"
-#include "shell/parameter_index.h"
+#include "parameters/parameter_index.h"
 #include "tests/support/binaries_under_test.h"
 #include "tests/support/units.h"
 

@@ -41,7 +41,7 @@ TEST(ValveStageAllocation, RunningAllocatesNothingAndDestructionReleasesEverythi
       right.configure(factor, 2.0, 4.0, 48000.0);
       for (int n = 0; n < 64; ++n) {
         left.process(0.5, 0.0);
-        ValveStage::processStereo(left, 0.5, 0.0, right, -0.5, 0.01);
+        right.process(-0.5, 0.01);
       }
       EXPECT_EQ(support::allocationCount(), allocations) << "factor " << factor;
     }

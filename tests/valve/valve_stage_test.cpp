@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/math/exact_tanh.h"
 #include "dsp/valve/band_limit_filter.h"
-#include "dsp/valve/exact_tanh.h"
 #include "tests/support/white_noise.h"
 
 namespace kelvara {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "shell/parameter_table.h"
+#include "parameters/parameter_table.h"
 #include "tools/artwork/image_files.h"
 #include "tools/artwork/knob_strip.h"
 #include "tools/artwork/layout.h"

@@ -1,4 +1,4 @@
-// The effect's audio: a block prologue that turns parameters into gains and
+// The engine's audio: a block prologue that turns parameters into gains and
 // coefficients, then both channels' chain over the block's frames.
 #include <algorithm>
 #include <climits>
@@ -7,88 +7,94 @@
 
 #include "dsp/filters/biquad.h"
 #include "dsp/filters/dc_blocker.h"
-#include "shell/adelay.h"
-#include "shell/derived_values.h"
-#include "shell/parameter_index.h"
+#include "engine/out_of_range.h"
+#include "engine/processor.h"
+#include "parameters/derived_values.h"
+#include "parameters/oversampling.h"
 
 namespace kelvara {
 
-void ADelay::prepareBlock() {
-  const float drive = fDrive, boost = fBoost, volume = fVolume, bias = fBias, noise = fNoise,
-              analogDrift = fAnalogDrift;
-  outputGain = finiteOrClamped(outputGainFor, volume);
-  driveGain = finiteOrClamped(driveGainFor, drive, boost);
+void Processor::prepareBlock() {
+  const float drive = live(kDrive), boost = live(kBoost), volume = live(kVolume),
+              bias = live(kBias), noise = live(kNoise), analogDrift = live(kAnalogDrift);
+  const float outputGain = finiteOrClamped(outputGainFor, volume);
+  const float driveGain = finiteOrClamped(driveGainFor, drive, boost);
   // Drive at -0.05 makes the drive gain exactly 0, and the noise gain infinite.
-  noiseGain = finiteOrClamped(noiseGainFor, noise, drive, boost);
-  driftGain = finiteOrClamped(driftGainFor, analogDrift);
+  const float noiseGain = finiteOrClamped(noiseGainFor, noise, drive, boost);
+  const float driftGain = finiteOrClamped(driftGainFor, analogDrift);
   const float asymmetry = finiteOrClamped(asymmetryFor, bias);
   chain.setGains(noiseGain, driftGain, outputGain);
 
-  updateOversampling();
+  // The factor is decided here, once per block, from what the adapter said.
+  const std::uint32_t factor =
+      oversamplingFactorFor(live(kQuality), live(kFullQualityOnRender), sampleRate,
+                            processLevel == ProcessLevel::rendering);
   const double rate = sampleRate;
-  chain.setValve(static_cast<std::int32_t>(oversamplingFactor.load()), driveGain, asymmetry);
+  chain.setValve(static_cast<std::int32_t>(factor), driveGain, asymmetry);
 
-  if (!designed || std::memcmp(&rate, &rateOfChain, sizeof rate) != 0) {
+  if (!toneDesigned || std::memcmp(&rate, &rateOfChain, sizeof rate) != 0) {
     chain.setSampleRate(rate);
     rateOfChain = rate;
   }
 
-  const DesignInputs inputs{rate,       fHpOn,      fHpFreq, fPeakFreq, fPeakGain,
-                            fShelfFreq, fShelfGain, fCutoff, fResonance};
-  if (!designed || std::memcmp(&inputs, &designInputs, sizeof inputs) != 0) {
+  const DesignInputs inputs{rate,
+                            live(kHpOn),
+                            live(kHpFreq),
+                            live(kPeakFreq),
+                            live(kPeakGain),
+                            live(kShelfFreq),
+                            live(kShelfGain),
+                            live(kCutoff),
+                            live(kResonance)};
+  if (!toneDesigned || std::memcmp(&inputs, &designInputs, sizeof inputs) != 0) {
     designInputs = inputs;
     designTone();
-    designed = true;
+    toneDesigned = true;
   }
-  hpFreqHz = designedHpFreqHz;
-  peakFreqHz = designedPeakFreqHz;
-  peakGainDb = designedPeakGainDb;
-  shelfFreqHz = designedShelfFreqHz;
-  shelfGainDb = designedShelfGainDb;
-  cutoffHz = designedCutoffHz;
 
   clipReleaseCount = 0.75 * sampleRate;
 }
 
-void ADelay::designTone() {
+void Processor::designTone() {
   const DesignInputs& in = designInputs;
   const double rate = in.sampleRate;
+  DesignedValues& d = designedValues;
 
   chain.setInputHighPass(stableOrClamped<DcBlocker>(
       [&](DcBlocker& f, float hpFreq) {
-        designedHpFreqHz = hpFreqHzFor(in.hpOn, hpFreq);
-        f.setCorner(designedHpFreqHz, rate);
+        d.hpFreqHz = hpFreqHzFor(in.hpOn, hpFreq);
+        f.setCorner(d.hpFreqHz, rate);
       },
       in.hpFreq));
   chain.setPeak(stableOrClamped<Biquad>(
       [&](Biquad& f, float freq, float gain) {
-        designedPeakFreqHz = peakFreqHzFor(freq);
-        designedPeakGainDb = eqGainDbFor(gain);
-        f.setPeak(designedPeakFreqHz, designedPeakGainDb, rate);
+        d.peakFreqHz = peakFreqHzFor(freq);
+        d.peakGainDb = eqGainDbFor(gain);
+        f.setPeak(d.peakFreqHz, d.peakGainDb, rate);
       },
       in.peakFreq, in.peakGain));
   chain.setShelf(stableOrClamped<Biquad>(
       [&](Biquad& f, float freq, float gain) {
-        designedShelfFreqHz = shelfFreqHzFor(freq);
-        designedShelfGainDb = eqGainDbFor(gain);
-        f.setHighShelf(designedShelfFreqHz, designedShelfGainDb, rate);
+        d.shelfFreqHz = shelfFreqHzFor(freq);
+        d.shelfGainDb = eqGainDbFor(gain);
+        f.setHighShelf(d.shelfFreqHz, d.shelfGainDb, rate);
       },
       in.shelfFreq, in.shelfGain));
 
   // The low-pass clamps its own cutoff and resonance.
-  designedCutoffHz = cutoffHzFor(in.cutoff);
-  lowPassDesign.design(designedCutoffHz, in.resonance, rate);
+  d.cutoffHz = cutoffHzFor(in.cutoff);
+  lowPassDesign.design(d.cutoffHz, in.resonance, rate);
   chain.setLowPass(lowPassDesign);
 }
 
-std::uint8_t ADelay::readSwitches() const {
+std::uint8_t Processor::readSwitches() const {
   std::uint8_t on = 0;
-  if (fBypass != 0.0f) on |= kSwitchBypass;
-  if (fMono == 1.0f) on |= kSwitchMono;
-  if (fPeakOn == 1.0f) on |= kSwitchPeak;
-  if (fShelfOn == 1.0f) on |= kSwitchShelf;
-  if (fLpOn == 1.0f) on |= kSwitchLowPass;
-  if (fPhaseFlip == 1.0f) on |= kSwitchPhaseFlip;
+  if (live(kBypass) != 0.0f) on |= kSwitchBypass;
+  if (live(kMono) == 1.0f) on |= kSwitchMono;
+  if (live(kPeakOn) == 1.0f) on |= kSwitchPeak;
+  if (live(kShelfOn) == 1.0f) on |= kSwitchShelf;
+  if (live(kLpOn) == 1.0f) on |= kSwitchLowPass;
+  if (live(kPhaseFlip) == 1.0f) on |= kSwitchPhaseFlip;
   return on;
 }
 
@@ -104,18 +110,19 @@ static inline double audibleOrSilence(float sample) {
 // NaN or an infinity, and the histories are cleared at the next block.
 static inline double finiteOrSilence(double y) { return std::isfinite(y) ? y : 0.0; }
 
-void ADelay::processReplacing(float** inputs, float** outputs, vst::VstInt32 sampleFrames) {
+void Processor::process(const float* const* inputs, float* const* outputs,
+                        std::int32_t sampleFrames) {
   prepareBlock();
   chain.clearRunawayState();
   // The clip indicator is a working value of the block that starts lit; the
-  // editor sees where the block left it.
+  // lamp shows where the block left it.
   float indicator = 1.0f;
 
   alignas(16) double x[StereoChain::kMaxFrames][2];
   alignas(16) double y[StereoChain::kMaxFrames][2];
   std::uint8_t switches[StereoChain::kMaxFrames];
 
-  for (vst::VstInt32 start = 0; start < sampleFrames; start += StereoChain::kMaxFrames) {
+  for (std::int32_t start = 0; start < sampleFrames; start += StereoChain::kMaxFrames) {
     const std::int32_t n = std::min(sampleFrames - start, StereoChain::kMaxFrames);
     // Every input of the run is read before any output is written, so the
     // host may pass the same arrays for both.

@@ -1,5 +1,5 @@
 // Physical quantities derived from the normalised parameter values: one
-// formula per quantity, used by both the audio block and the read-back.
+// formula per quantity, used by both the audio block and the read-outs.
 //
 // Precision is part of each formula. The block's gains are computed in single
 // precision, as the block stores them; the read-backs (decibels for the
@@ -17,28 +17,6 @@ inline double cube(double v) { return v * v * v; }
 inline float decibels(double gain) { return static_cast<float>(20.0 * std::log10(gain)); }
 
 inline float kilohertz(float hertz) { return static_cast<float>(hertz * 0.001); }
-
-// Values outside 0..1 keep the effect their formulas give. Where a formula
-// gives no finite result, the value clamped to 0..1 stands in (NaN as 0), so
-// finite input never gives non-finite output.
-inline float clampedToUnit(float v) { return v > 1.0f ? 1.0f : (v >= 0.0f ? v : 0.0f); }
-
-template <typename Formula, typename... Values>
-inline auto finiteOrClamped(Formula formula, Values... values) {
-  const auto result = formula(values...);
-  return std::isfinite(result) ? result : formula(clampedToUnit(values)...);
-}
-
-// The same rule for a filter design: design(filter, values...) designs it, and
-// where the filter is not stable ("HP Freq" below -0.1, "Peak Freq" beyond half
-// the sample rate) the values clamped to 0..1 are designed instead.
-template <typename Filter, typename Design, typename... Values>
-inline Filter stableOrClamped(Design design, Values... values) {
-  Filter filter;
-  design(filter, values...);
-  if (!filter.isStable()) design(filter, clampedToUnit(values)...);
-  return filter;
-}
 
 // "Cutoff": 1000 to 20000 Hz.
 inline float cutoffHzFor(float cutoff) { return static_cast<float>(cutoff * 19000.0 + 1000.0); }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "dsp/valve/stereo_valve.h"
+#include "dsp/simd/instruction_set.h"
 
 namespace kelvara {
 

@@ -1,17 +1,12 @@
-#include "dsp/valve/exact_tanh_lanes.h"
+#include "tests/engine/exact_tanh_lanes.h"
 
-#include "dsp/simd/lanes.h"
-#include "dsp/valve/exact_tanh.h"
+#include "tests/engine/exact_tanh_widest.h"
 
 namespace kelvara {
 
-namespace exact_tanh_kernels {
-void baseline(const double* in, double* out, std::size_t count) {
-  std::size_t i = 0;
-  for (; i + 2 <= count; i += 2) exactTanh(Lanes2::load(in + i)).store(out + i);
-  for (; i < count; ++i) out[i] = exactTanh(in[i]);
+void exact_tanh_kernels::baseline(const double* in, double* out, std::size_t count) {
+  exactTanhWidest(in, out, count);
 }
-}  // namespace exact_tanh_kernels
 
 void exactTanhLanes(InstructionSet set, const double* in, double* out, std::size_t count) {
   switch (set) {

@@ -1,0 +1,48 @@
+// The lane types that hold one, two or four [left, right] pairs side by side,
+// as far as the instruction set this translation unit is compiled for has
+// them, and how pairs are put together into them. Code written against these
+// names has no instruction set of its own: compiled once per set, it runs as
+// wide as that set allows.
+#pragma once
+
+#include "dsp/simd/lanes.h"
+#if defined(__AVX512F__)
+#include "dsp/simd/lanes_avx512.h"
+#elif defined(__AVX2__)
+#include "dsp/simd/lanes_avx2.h"
+#endif
+
+namespace kelvara {
+inline namespace KELVARA_ISA {
+
+// PairLanes<P>::Type holds P pairs; void where this instruction set has no
+// such type.
+template <int Pairs>
+struct PairLanes {
+  using Type = void;
+};
+template <>
+struct PairLanes<1> {
+  using Type = Lanes2;
+};
+#if defined(__AVX2__)
+template <>
+struct PairLanes<2> {
+  using Type = Lanes4;
+};
+#endif
+#if defined(__AVX512F__)
+template <>
+struct PairLanes<4> {
+  using Type = Lanes8;
+};
+#endif
+
+template <int Pairs>
+inline constexpr bool kHasPairLanes = !std::is_void_v<typename PairLanes<Pairs>::Type>;
+
+// The most pairs one value of this instruction set holds: 1, 2 or 4.
+inline constexpr int kWidestPairs = kHasPairLanes<4> ? 4 : kHasPairLanes<2> ? 2 : 1;
+
+}  // namespace KELVARA_ISA
+}  // namespace kelvara
