@@ -11,7 +11,15 @@ const char* const kFeatures[] = {clap::kFeatureAudioEffect, clap::kFeatureDistor
 }  // namespace
 
 const clap::PluginDescriptor kDescriptor = {
-    clap::kVersion, kPluginId, "Kelvara", "Fenmarrow", "", "", "", "1.0",
-    "Stereo valve saturation with a small EQ and filter section, hiss and drift", kFeatures};
+    clap::kVersion,
+    kPluginId,
+    "Kelvara",
+    "Fenmarrow",
+    "",
+    "",
+    "",
+    "1.0",
+    "Stereo valve saturation with a small EQ and filter section, hiss and drift",
+    kFeatures};
 
 }  // namespace kelvara::clap_plugin

@@ -1,9 +1,10 @@
 // The module's one exported symbol, clap_entry, and the factory behind it:
 // one plug-in, Kelvara, created against the host that asks.
+#include "clap/abi/entry.h"
+
 #include <cstring>
 #include <new>
 
-#include "clap/abi/entry.h"
 #include "clap/abi/plugin_factory.h"
 #include "clap_plugin/descriptor.h"
 #include "clap_plugin/effect.h"

@@ -57,9 +57,8 @@ const clap::PluginState kState = {
     [](const clap::Plugin* p, const clap::OutputStream* stream) { return of(p).save(stream); },
     [](const clap::Plugin* p, const clap::InputStream* stream) { return of(p).load(stream); }};
 
-const clap::PluginLatency kLatency = {[](const clap::Plugin*) {
-  return static_cast<std::uint32_t>(Processor::kLatency);
-}};
+const clap::PluginLatency kLatency = {
+    [](const clap::Plugin*) { return static_cast<std::uint32_t>(Processor::kLatency); }};
 
 const clap::PluginRender kRender = {
     [](const clap::Plugin*) { return false; },
@@ -106,8 +105,7 @@ const clap::PluginGui kGui = {
     [](const clap::Plugin*, const char*) {},
     // The window is shown from setParent on, inside the host's, which the
     // host shows and hides.
-    [](const clap::Plugin*) { return true; },
-    [](const clap::Plugin*) { return true; }};
+    [](const clap::Plugin*) { return true; }, [](const clap::Plugin*) { return true; }};
 
 const clap::PluginTimerSupport kTimerSupport = {
     [](const clap::Plugin* p, clap::Id id) { of(p).gui()->onTimer(id); }};

@@ -1,0 +1,21 @@
+# Qtractor's own plug-in scanner loads the module, creates and initialises its
+# plug-in and prints what it found: one stereo effect with 22 parameters and
+# an editor.
+#
+#   cmake -DPLUGIN=.../Kelvara.clap -P qtractor_scan.cmake
+find_program(SCANNER qtractor_plugin_scan PATHS /usr/lib/${ARCH}/qtractor /usr/lib/x86_64-linux-gnu/qtractor
+  /usr/lib/aarch64-linux-gnu/qtractor /usr/lib/qtractor NO_DEFAULT_PATH)
+if(NOT SCANNER)
+  message(FATAL_ERROR "qtractor_plugin_scan not found: install qtractor, as scripts/install-deps.sh does")
+endif()
+file(WRITE ${WORK}/scan-input.txt "CLAP:${PLUGIN}\n")
+execute_process(COMMAND ${SCANNER} INPUT_FILE ${WORK}/scan-input.txt
+  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
+message(STATUS "qtractor_plugin_scan: ${listing}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "qtractor_plugin_scan failed (${status}): ${errors}")
+endif()
+string(REPLACE "+" "\\+" path "${PLUGIN}")
+if(NOT listing MATCHES "CLAP\\|Kelvara\\|2:2\\|0:0\\|22:[0-9]+\\|([A-Z]+,)*GUI(,[A-Z]+)*\\|${path}\\|0\\|")
+  message(FATAL_ERROR "qtractor_plugin_scan listed:\n${listing}\nexpected CLAP|Kelvara|2:2|0:0|22:...|...GUI...|${PLUGIN}|0|...")
+endif()
