@@ -87,7 +87,11 @@ const clap::PluginGui kGui = {
       return true;
     },
     [](const clap::Plugin*) { return false; },
-    [](const clap::Plugin*, clap::GuiResizeHints*) { return false; },
+    [](const clap::Plugin*, clap::GuiResizeHints* hints) {
+      if (hints == nullptr) return false;
+      *hints = {false, false, false, 0, 0};
+      return true;
+    },
     // Whatever the host would like, the editor keeps its one size.
     [](const clap::Plugin* p, std::uint32_t* width, std::uint32_t* height) {
       if (width == nullptr || height == nullptr) return false;

@@ -132,6 +132,9 @@ TEST_F(ClapEditor, EmbedsAtItsSizeDrivenByTheHostsTimerAndDescriptor) {
   EXPECT_EQ(attributes.height, kHeight);
   const auto* gui = plugin->extension<clap::PluginGui>(clap::kExtGui);
   EXPECT_FALSE(gui->canResize(plugin->plugin()));
+  clap::GuiResizeHints hints{true, true, true, 1, 1};
+  ASSERT_TRUE(gui->getResizeHints(plugin->plugin(), &hints));
+  EXPECT_FALSE(hints.canResizeHorizontally || hints.canResizeVertically);
   EXPECT_FALSE(gui->isApiSupported(plugin->plugin(), clap::kWindowApiX11, true));
   EXPECT_FALSE(gui->setSize(plugin->plugin(), 800, 200));
   EXPECT_EQ(plugin->host().mainLoop().timerCount(), 1u);

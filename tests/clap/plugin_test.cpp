@@ -172,8 +172,7 @@ TEST(ClapPlugin, RefusesProcessBeforeActivateAndBlocksBeyondItsSize) {
   host::ClapPlugin plugin(clapPluginPath());
   const clap::Plugin* p = plugin.plugin();
   constexpr float kUntouched = 12345.0f;
-  std::vector<float> inL(512, 0.5f), inR(512, -0.5f), outL(512, kUntouched),
-      outR(512, kUntouched);
+  std::vector<float> inL(512, 0.5f), inR(512, -0.5f), outL(512, kUntouched), outR(512, kUntouched);
   float* ins[] = {inL.data(), inR.data()};
   float* outs[] = {outL.data(), outR.data()};
   clap::AudioBuffer input{ins, nullptr, 2, 0, 0}, output{outs, nullptr, 2, 0, 0};

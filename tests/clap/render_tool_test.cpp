@@ -31,10 +31,9 @@ TEST(ClapRenderTool, RendersWhatTheVstEditionRendersSampleForSample) {
     in.samples.push_back(static_cast<float>(swell * std::cos(0.047 * n)));
   }
   render_test::writeSound(dir.path("in.wav"), in, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-  const std::vector<std::string> sets{"--set", "Drive=0.8",  "--set", "Peak On=1",
-                                      "--set", "LP On=1",    "--set", "Cutoff=0.6",
-                                      "--set", "Noise=0.4",  "--set", "Quality=0.7",
-                                      "--set", "Boost=1",    "--block", "333"};
+  const std::vector<std::string> sets{
+      "--set", "Drive=0.8", "--set", "Peak On=1",   "--set", "LP On=1", "--set",   "Cutoff=0.6",
+      "--set", "Noise=0.4", "--set", "Quality=0.7", "--set", "Boost=1", "--block", "333"};
   for (const bool live : {true, false}) {
     SCOPED_TRACE(live ? "--realtime" : "offline");
     auto render = [&](const std::string& plugin, const std::string& out) {

@@ -27,7 +27,8 @@ Stereo testSignal(double sampleRate, std::size_t frames) {
 
 Stereo renderVst(const Stereo& input, const Rendering& run) {
   host::HostSettings settings;
-  settings.processLevel = run.offline ? vst::kVstProcessLevelOffline : vst::kVstProcessLevelRealtime;
+  settings.processLevel =
+      run.offline ? vst::kVstProcessLevelOffline : vst::kVstProcessLevelRealtime;
   settings.sampleRate = static_cast<float>(run.sampleRate);
   settings.blockSize = static_cast<vst::VstInt32>(run.blockSize);
   host::Plugin plugin(support::pluginPath(), settings);
@@ -68,8 +69,8 @@ Stereo renderClap(const Stereo& input, const Rendering& run) {
     std::vector<host::ClapPlugin::ParamChange> events;
     for (const Change& c : run.changes) {
       if (c.frame >= start && c.frame < start + n) {
-        events.push_back({static_cast<std::uint32_t>(c.frame - start),
-                          static_cast<clap::Id>(c.index), c.value});
+        events.push_back(
+            {static_cast<std::uint32_t>(c.frame - start), static_cast<clap::Id>(c.index), c.value});
       }
     }
     std::copy_n(input.left.begin() + static_cast<std::ptrdiff_t>(start), n, inL.begin());
