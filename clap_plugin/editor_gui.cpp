@@ -112,8 +112,16 @@ void EditorGui::onTimer(clap::Id timerId) {
   editor->idle();
 }
 
-void EditorGui::onFd(int fd, std::uint32_t) {
-  if (fd == watchedFd && editor->isOpen()) editor->idle();
+void EditorGui::onFd(int fd, std::uint32_t flags) {
+  if (fd != watchedFd || !editor->isOpen()) return;
+  if (flags & clap::kPosixFdError) {
+    // The display connection hung up: stop watching it, or the host would
+    // wake the editor for it over and over.
+    fds->unregisterFd(host, watchedFd);
+    watchedFd = -1;
+    return;
+  }
+  editor->idle();
 }
 
 void EditorGui::showHostChanges() {
