@@ -2,14 +2,21 @@
 # plug-in and prints what it found: one stereo effect with 22 parameters and
 # an editor.
 #
-#   cmake -DPLUGIN=.../Kelvara.clap -P qtractor_scan.cmake
+#   cmake -DPLUGIN=.../Kelvara.clap [-DSANITIZER_RUNTIME=...] -P qtractor_scan.cmake
+#
+# A sanitized module needs its sanitizer's runtime loaded first, which the
+# scanner (not built with it) gets by preloading; its own leaks are not ours.
 find_program(SCANNER qtractor_plugin_scan PATHS /usr/lib/${ARCH}/qtractor /usr/lib/x86_64-linux-gnu/qtractor
   /usr/lib/aarch64-linux-gnu/qtractor /usr/lib/qtractor NO_DEFAULT_PATH)
 if(NOT SCANNER)
   message(FATAL_ERROR "qtractor_plugin_scan not found: install qtractor, as scripts/install-deps.sh does")
 endif()
 file(WRITE ${WORK}/scan-input.txt "CLAP:${PLUGIN}\n")
-execute_process(COMMAND ${SCANNER} INPUT_FILE ${WORK}/scan-input.txt
+set(run ${SCANNER})
+if(SANITIZER_RUNTIME)
+  set(run ${CMAKE_COMMAND} -E env LD_PRELOAD=${SANITIZER_RUNTIME} ASAN_OPTIONS=detect_leaks=0 ${SCANNER})
+endif()
+execute_process(COMMAND ${run} INPUT_FILE ${WORK}/scan-input.txt
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 message(STATUS "qtractor_plugin_scan: ${listing}")
 if(NOT status EQUAL 0)
