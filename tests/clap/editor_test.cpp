@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/clap/clap_plugin.h"
@@ -203,6 +205,44 @@ TEST_F(ClapEditor, DragOnDriveSendsGestureBeginValuesAndEnd) {
   cairo_surface_t* expected = snapshot({"Drive=" + std::to_string(end)});
   EXPECT_EQ(settlesOn(expected), 0);
   cairo_surface_destroy(expected);
+}
+
+// As a host runs it: blocks on an audio thread of their own while the main
+// thread idles the editor. The drag's events go out with the blocks, and the
+// engine plays the dragged value.
+TEST_F(ClapEditor, DragWhileTheAudioThreadProcesses) {
+  cairo_surface_t* before = snapshot({});
+  ASSERT_EQ(settlesOn(before), 0);
+  cairo_surface_destroy(before);
+  plugin->activate(44100.0, 64);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<float> l(64, 0.0f), r(64, 0.0f);
+    float* io[] = {l.data(), r.data()};
+    while (!stop.load()) {
+      plugin->processBlock(io, io, 64);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  XTestFakeMotionEvent(display, -1, 395, 120, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeMotionEvent(display, -1, 395, 60, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  const bool ended = runUntil([&] {
+    const auto sent = plugin->sentEvents();
+    return !sent.empty() && sent.back().type == clap::kEventParamGestureEnd;
+  });
+  stop = true;
+  audio.join();
+  plugin->deactivate();
+  ASSERT_TRUE(ended);
+  const float end = 0.2f + 60.0f / 200.0f;
+  const clap::Id drive = kelvara::kDrive;
+  EXPECT_EQ(plugin->sentEvents(), (std::vector<Sent>{{clap::kEventParamGestureBegin, drive, 0.0},
+                                                     {clap::kEventParamValue, drive, end},
+                                                     {clap::kEventParamGestureEnd, drive, 0.0}}));
+  EXPECT_EQ(plugin->parameterValue(plugin->findParameter("Drive")), static_cast<double>(end));
 }
 
 }  // namespace
