@@ -1,7 +1,6 @@
 #include "clap_plugin/editor_gui.h"
 
 #include <cstring>
-#include <new>
 
 #include "editor/editor_factory.h"
 #include "parameters/value_in_units.h"

@@ -4,9 +4,9 @@
 // is asked of a stream.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "host/clap/byte_streams.h"
