@@ -4,6 +4,7 @@
 // is asked of a stream.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
