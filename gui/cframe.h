@@ -28,6 +28,9 @@ class CFrame : public CView {
 
   bool hasWindow() const { return window != nullptr; }
   unsigned long getWindowId() const;  // 0 without a window
+  // The file descriptor the window's display connection receives events on;
+  // -1 without a window.
+  int getConnectionFd() const;
 
   // Holds a reference on the background for as long as it shows it.
   void setBackground(CBitmap* bitmap);

@@ -133,6 +133,8 @@ X11Window::~X11Window() {
   trap.failed();
 }
 
+int X11Window::connectionFd() const { return ConnectionNumber(connection->display); }
+
 bool X11Window::processEvents(CFrame& target) {
   Display* display = connection->display;
   ErrorTrap trap(display);

@@ -23,6 +23,9 @@ class X11Window {
   X11Window& operator=(const X11Window&) = delete;
 
   unsigned long id() const { return window; }
+  // The descriptor of the display connection, readable when events arrive,
+  // for hosts that wait on it instead of polling.
+  int connectionFd() const;
 
   // Hands every waiting event to target; true when part of the window was
   // exposed and must be shown again.

@@ -2,9 +2,10 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <cstring>
+
+#include "shell/vendor_requests.h"
 
 namespace host {
 namespace {
@@ -17,9 +18,12 @@ thread_local Plugin* pluginBeingLoaded = nullptr;
 // nominal limits, so do we.
 constexpr std::size_t kTextBuffer = 256;
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::string fourCharText(vst::VstInt32 code) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = static_cast<char>((static_cast<std::uint32_t>(code) >> shift) & 0xff);
+    s += (c >= 32 && c < 127) ? c : '?';
+  }
   return s;
 }
 
@@ -132,15 +136,6 @@ std::string Plugin::parameterLabel(vst::VstInt32 index) {
   return text(vst::effGetParamLabel, index);
 }
 
-vst::VstInt32 Plugin::findParameter(const std::string& name) {
-  const std::string wanted = lower(name);
-  for (vst::VstInt32 i = 0; i < numParams(); ++i) {
-    const std::string candidate = parameterName(i);
-    if (!candidate.empty() && lower(candidate) == wanted) return i;
-  }
-  return -1;
-}
-
 std::string Plugin::programName() { return text(vst::effGetProgramName, 0); }
 void Plugin::setProgramName(const std::string& name) {
   std::string copy = name;
@@ -170,6 +165,58 @@ std::vector<HostEvent> Plugin::events() const {
 void Plugin::clearEvents() {
   std::lock_guard lock(eventsMutex_);
   events_.clear();
+}
+
+std::string Plugin::name() {
+  const std::string product = productString();
+  return product.empty() ? effectName() : product;
+}
+
+std::vector<std::pair<std::string, std::string>> Plugin::identity() {
+  const vst::AEffect& e = *effect_;
+  return {
+      {"product", productString()},
+      {"vendor", vendorString() + " (version " + std::to_string(vendorVersion()) + ")"},
+      {"unique id", fourCharText(e.uniqueID)},
+      {"VST version", std::to_string(vstVersion())},
+      {"category", std::to_string(category())},
+      {"inputs/outputs", std::to_string(e.numInputs) + "/" + std::to_string(e.numOutputs)},
+      {"initial delay", std::to_string(e.initialDelay) + " samples"},
+      {"programs", std::to_string(e.numPrograms) + " (current: " + programName() + ")"},
+      {"editor", (e.flags & vst::effFlagsHasEditor) ? "yes" : "no"},
+  };
+}
+
+void Plugin::setParameterValue(int position, double value) {
+  setParameter(position, static_cast<float>(value));
+}
+
+std::optional<double> Plugin::valueInUnits(int position) {
+  float units = 0.0f;
+  if (dispatch(vst::effVendorSpecific, kelvara::kRequestValueInUnits, position, &units) != 1) {
+    return std::nullopt;
+  }
+  return units;
+}
+
+void Plugin::setProcessLevel(ProcessLevel level) {
+  setProcessLevel(level == ProcessLevel::offline ? vst::kVstProcessLevelOffline
+                                                 : vst::kVstProcessLevelRealtime);
+}
+
+void Plugin::activate(double sampleRate, int maxFrames) {
+  setSampleRate(static_cast<float>(sampleRate));
+  setBlockSize(maxFrames);
+  resume();
+}
+
+void Plugin::process(float** inputs, float** outputs, int frames) {
+  processReplacing(inputs, outputs, frames);
+}
+
+bool Plugin::drawEditorSnapshot(const std::string& path) {
+  return dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
+                  const_cast<char*>(path.c_str())) == 1;
 }
 
 }  // namespace host

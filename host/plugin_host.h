@@ -1,24 +1,20 @@
 // A small VST 2.4 host: loads a plug-in module with dlopen, creates its effect
 // through the exported entry point and talks to it only through the AEffect
-// record, the way a digital audio workstation does.
+// record, the way a digital audio workstation does. Besides the format-free
+// PluginInstance calls it offers the record and the dispatcher themselves.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/load_error.h"
+#include "host/plugin_instance.h"
 #include "vst/vst_abi.h"
 
 namespace host {
-
-// Thrown when a module cannot be loaded or gives no effect.
-class LoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One call the plug-in made to the host that a test or tool may want to see.
 struct HostEvent {
@@ -40,11 +36,11 @@ struct HostSettings {
   bool unloadModule = false;
 };
 
-class Plugin {
+class Plugin : public PluginInstance {
  public:
   // Loads the module at path and creates its effect; throws LoadError.
   explicit Plugin(const std::string& path, const HostSettings& settings = {});
-  ~Plugin();  // closes the effect, then the module
+  ~Plugin() override;  // closes the effect, then the module
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
 
@@ -64,11 +60,9 @@ class Plugin {
   // Parameters.
   void setParameter(vst::VstInt32 index, float value);
   float getParameter(vst::VstInt32 index);
-  std::string parameterName(vst::VstInt32 index);
+  std::string parameterName(vst::VstInt32 index) override;
   std::string parameterDisplay(vst::VstInt32 index);
   std::string parameterLabel(vst::VstInt32 index);
-  // Finds a parameter by its reported name, ignoring case; -1 when there is none.
-  vst::VstInt32 findParameter(const std::string& name);
 
   // Programs.
   std::string programName();
@@ -86,6 +80,27 @@ class Plugin {
   vst::VstInt32 processLevel() const { return processLevel_; }
   std::vector<HostEvent> events() const;
   void clearEvents();
+
+  // PluginInstance: positions are the effect's parameter indexes.
+  std::string formatName() const override { return "VST 2.4"; }
+  std::string name() override;  // the product string, else the effect name
+  std::string vendor() override { return vendorString(); }
+  std::vector<std::pair<std::string, std::string>> identity() override;
+  int inputChannels() override { return effect_->numInputs; }
+  int outputChannels() override { return effect_->numOutputs; }
+  int latency() override { return effect_->initialDelay; }
+  int parameterCount() override { return numParams(); }
+  std::uint32_t parameterId(int position) override { return static_cast<std::uint32_t>(position); }
+  double parameterValue(int position) override { return getParameter(position); }
+  void setParameterValue(int position, double value) override;
+  std::string parameterText(int position) override { return parameterDisplay(position); }
+  std::string parameterUnit(int position) override { return parameterLabel(position); }
+  std::optional<double> valueInUnits(int position) override;
+  void setProcessLevel(ProcessLevel level) override;
+  void activate(double sampleRate, int maxFrames) override;
+  void deactivate() override { suspend(); }
+  void process(float** inputs, float** outputs, int frames) override;
+  bool drawEditorSnapshot(const std::string& path) override;
 
  private:
   static vst::VstIntPtr hostCallback(vst::AEffect* effect, vst::VstInt32 opcode,

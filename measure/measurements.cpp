@@ -4,10 +4,11 @@
 
 namespace measure {
 
-Measurements measureAll(host::Plugin& plugin, const MeasureSetup& setup) {
+Measurements measureAll(host::PluginInstance& plugin, const MeasureSetup& setup) {
   Measurements m;
-  m.conditions = describe(plugin, setup.rate, setup.blockSize, setup.offline, setup.settings);
   PluginProbe probe(plugin, setup.rate, setup.blockSize);
+  // Once active: some formats report the latency only then.
+  m.conditions = describe(plugin, setup.rate, setup.blockSize, setup.offline, setup.settings);
   m.response = measureFrequencyResponse(probe);
   m.transfer = measureTransferCurve(probe);
   m.harmonics = measureHarmonics(probe);

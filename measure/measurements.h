@@ -33,6 +33,6 @@ struct MeasureSetup {
 
 // Runs every measurement on a plug-in whose parameters are set and whose host
 // settings (rate, process level) are made.
-Measurements measureAll(host::Plugin& plugin, const MeasureSetup& setup);
+Measurements measureAll(host::PluginInstance& plugin, const MeasureSetup& setup);
 
 }  // namespace measure

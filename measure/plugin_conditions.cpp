@@ -4,23 +4,22 @@
 
 namespace measure {
 
-Conditions describe(host::Plugin& plugin, double rate, int blockSize, bool offline,
+Conditions describe(host::PluginInstance& plugin, double rate, int blockSize, bool offline,
                     std::vector<std::string> settings) {
   Conditions c;
-  c.product = plugin.productString();
-  if (c.product.empty()) c.product = plugin.effectName();
+  c.product = plugin.name();
   if (c.product.empty()) c.product = "unnamed plug-in";
-  c.vendor = plugin.vendorString();
+  c.vendor = plugin.vendor();
   c.rate = rate;
   c.blockSize = blockSize;
   c.offline = offline;
-  c.latency = std::max<vst::VstInt32>(plugin.effect()->initialDelay, 0);
+  c.latency = std::max(plugin.latency(), 0);
   c.settings = std::move(settings);
   for (const std::string& name : kRandomSourceNames) {
-    const vst::VstInt32 index = plugin.findParameter(name);
-    if (index < 0) continue;
-    const float value = plugin.getParameter(index);
-    if (value != 0.0f) c.randomSources.push_back({plugin.parameterName(index), value});
+    const int position = plugin.findParameter(name);
+    if (position < 0) continue;
+    const auto value = static_cast<float>(plugin.parameterValue(position));
+    if (value != 0.0f) c.randomSources.push_back({plugin.parameterName(position), value});
   }
   return c;
 }

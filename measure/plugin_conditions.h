@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 
 namespace measure {
 
@@ -16,12 +16,12 @@ struct RandomSource {
 };
 
 struct Conditions {
-  std::string product;  // the plug-in's product string, or its effect name
+  std::string product;  // the plug-in's name
   std::string vendor;
   double rate = 48000.0;
   int blockSize = 512;
   bool offline = false;               // the host's process level while measuring
-  int latency = 0;                    // initialDelay, compensated
+  int latency = 0;                    // as the plug-in reports it, compensated
   std::vector<std::string> settings;  // NAME=VALUE as the user gave them
   std::vector<RandomSource> randomSources;
 };
@@ -31,7 +31,7 @@ struct Conditions {
 inline const std::vector<std::string> kRandomSourceNames = {"Noise", "Analog Drift"};
 
 // Reads the plug-in's identity and its random sources as set now.
-Conditions describe(host::Plugin& plugin, double rate, int blockSize, bool offline,
+Conditions describe(host::PluginInstance& plugin, double rate, int blockSize, bool offline,
                     std::vector<std::string> settings);
 
 }  // namespace measure

@@ -5,13 +5,10 @@
 
 namespace measure {
 
-PluginProbe::PluginProbe(host::Plugin& plugin, double rate, int blockSize)
-    : plugin_(plugin),
-      rate_(rate),
-      blockSize_(blockSize),
-      latency_(std::max<vst::VstInt32>(plugin.effect()->initialDelay, 0)) {
-  const int ins = plugin.effect()->numInputs;
-  const int outs = plugin.effect()->numOutputs;
+PluginProbe::PluginProbe(host::PluginInstance& plugin, double rate, int blockSize)
+    : plugin_(plugin), rate_(rate), blockSize_(blockSize) {
+  const int ins = plugin.inputChannels();
+  const int outs = plugin.outputChannels();
   if (ins < 1 || outs < 1) {
     throw std::runtime_error("the plug-in has " + std::to_string(ins) + " inputs and " +
                              std::to_string(outs) +
@@ -22,9 +19,8 @@ PluginProbe::PluginProbe(host::Plugin& plugin, double rate, int blockSize)
   outputs_.assign(static_cast<std::size_t>(outs), std::vector<float>(block));
   for (auto& channel : inputs_) inputPointers_.push_back(channel.data());
   for (auto& channel : outputs_) outputPointers_.push_back(channel.data());
-  plugin.setSampleRate(static_cast<float>(rate));
-  plugin.setBlockSize(blockSize);
-  plugin.resume();
+  plugin.activate(rate, blockSize);
+  latency_ = std::max(plugin.latency(), 0);
 }
 
 std::vector<double> PluginProbe::run(const std::vector<float>& input) {
@@ -39,8 +35,7 @@ std::vector<double> PluginProbe::run(const std::vector<float>& input) {
       const float x = start + i < input.size() ? input[start + i] : 0.0f;
       for (auto& channel : inputs_) channel[i] = x;
     }
-    plugin_.processReplacing(inputPointers_.data(), outputPointers_.data(),
-                             static_cast<vst::VstInt32>(frames));
+    plugin_.process(inputPointers_.data(), outputPointers_.data(), static_cast<int>(frames));
     output.insert(output.end(), outputs_[0].begin(),
                   outputs_[0].begin() + static_cast<std::ptrdiff_t>(frames));
   }

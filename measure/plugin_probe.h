@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 
 namespace measure {
 
@@ -17,12 +17,12 @@ inline constexpr std::size_t kTailFrames = 1024;
 
 class PluginProbe {
  public:
-  // Sets the rate and block size and resumes the effect; set its parameters
+  // Activates the plug-in at the rate and block size; set its parameters
   // before. Throws std::runtime_error for a plug-in without audio in or out.
-  PluginProbe(host::Plugin& plugin, double rate, int blockSize);
+  PluginProbe(host::PluginInstance& plugin, double rate, int blockSize);
 
   double rate() const { return rate_; }
-  // The delay the plug-in reports (initialDelay), which run() compensates.
+  // The delay the plug-in reports, which run() compensates.
   int latency() const { return latency_; }
 
   // Feeds input to every plug-in input and returns the first output, shifted
@@ -31,10 +31,10 @@ class PluginProbe {
   std::vector<double> run(const std::vector<float>& input);
 
  private:
-  host::Plugin& plugin_;
+  host::PluginInstance& plugin_;
   double rate_;
   int blockSize_;
-  int latency_;
+  int latency_ = 0;
   std::vector<std::vector<float>> inputs_;
   std::vector<std::vector<float>> outputs_;
   std::vector<float*> inputPointers_;

@@ -21,16 +21,14 @@ void measure(const float* samples, std::size_t count, float& peak, std::int64_t&
 
 }  // namespace
 
-RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& out,
+RenderResult renderThrough(host::PluginInstance& plugin, AudioReader& in, AudioWriter& out,
                            const RenderSetup& setup, ProgressBar& progress) {
   const int channels = in.channels();
   const std::size_t block = static_cast<std::size_t>(setup.blockSize);
 
-  plugin.setSampleRate(static_cast<float>(in.sampleRate()));
-  plugin.setBlockSize(setup.blockSize);
   plugin.setProcessLevel(setup.processLevel);
-  for (const auto& p : setup.parameters) plugin.setParameter(p.index, p.value);
-  plugin.resume();
+  for (const auto& p : setup.parameters) plugin.setParameterValue(p.position, p.value);
+  plugin.activate(in.sampleRate(), setup.blockSize);
 
   std::vector<float> interleavedIn(block * static_cast<std::size_t>(channels));
   std::vector<float> interleavedOut(block * 2);
@@ -40,7 +38,7 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
 
   // The first `latency` output frames answer no input frame: drop them, and
   // feed as many frames of silence after the input so its end comes out.
-  const std::int64_t latency = std::max<vst::VstInt32>(plugin.effect()->initialDelay, 0);
+  const std::int64_t latency = std::max(plugin.latency(), 0);
   std::int64_t toDrop = latency;
   std::int64_t silenceLeft = latency;
   bool inputDone = false;
@@ -73,7 +71,7 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
     std::fill(inR.begin() + static_cast<std::ptrdiff_t>(fromFile),
               inR.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
 
-    plugin.processReplacing(inputs, outputs, static_cast<vst::VstInt32>(frames));
+    plugin.process(inputs, outputs, static_cast<int>(frames));
 
     const std::size_t first =
         static_cast<std::size_t>(std::min<std::int64_t>(toDrop, static_cast<std::int64_t>(frames)));
@@ -89,7 +87,7 @@ RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& o
     progress.update(result.frames);
   }
 
-  plugin.suspend();
+  plugin.deactivate();
   return result;
 }
 

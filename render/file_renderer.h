@@ -6,21 +6,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 #include "render/audio_file.h"
 #include "render/progress_bar.h"
 
 namespace render {
 
 struct ParameterValue {
-  vst::VstInt32 index;
+  int position;  // as host::PluginInstance numbers the parameters
   float value;
 };
 
 struct RenderSetup {
   int blockSize = 512;
-  vst::VstInt32 processLevel = vst::kVstProcessLevelOffline;
-  std::vector<ParameterValue> parameters;  // applied in order before resume
+  host::ProcessLevel processLevel = host::ProcessLevel::offline;
+  std::vector<ParameterValue> parameters;  // applied in order before activation
 };
 
 struct RenderResult {
@@ -33,7 +33,7 @@ struct RenderResult {
 
 // Reads in to its end, writes two channels to out. The reader must have one
 // or two channels; a single one feeds both plug-in inputs.
-RenderResult renderThrough(host::Plugin& plugin, AudioReader& in, AudioWriter& out,
+RenderResult renderThrough(host::PluginInstance& plugin, AudioReader& in, AudioWriter& out,
                            const RenderSetup& setup, ProgressBar& progress);
 
 }  // namespace render

@@ -2,11 +2,12 @@
 
 #include <ostream>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 
 namespace render {
 
-// Prints the plug-in's identity and one row per parameter index.
-void printInfo(host::Plugin& plugin, std::ostream& out);
+// Prints the plug-in's identity, as its format describes it, and one row per
+// parameter.
+void printInfo(host::PluginInstance& plugin, std::ostream& out);
 
 }  // namespace render

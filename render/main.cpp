@@ -2,7 +2,8 @@
 // audio files.
 #include <iostream>
 
-#include "host/plugin_host.h"
+#include "host/load_error.h"
+#include "host/open_plugin.h"
 #include "render/demo_signal.h"
 #include "render/failure.h"
 #include "render/info.h"
@@ -25,8 +26,7 @@ int main(int argc, char** argv) {
     switch (options.command) {
       case render::Command::Help: render::printUsage(std::cout); break;
       case render::Command::Info: {
-        host::Plugin plugin(options.pluginPath);
-        render::printInfo(plugin, std::cout);
+        render::printInfo(*host::openPlugin(options.pluginPath), std::cout);
         break;
       }
       case render::Command::MakeDemo: render::writeDemoFile(options.output); break;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
-#include "host/plugin_host.h"
+#include "host/load_error.h"
+#include "host/open_plugin.h"
 #include "measure/measurements.h"
 #include "measure/plot.h"
 #include "measure/report.h"
@@ -29,14 +31,14 @@ void runMeasure(const Options& options) {
   std::optional<PendingOutput> plot;
   if (!options.plotPath.empty()) plot.emplace(options.plotPath);
 
-  host::HostSettings hostSettings;
-  hostSettings.sampleRate = static_cast<float>(options.rate);
+  host::InstanceSettings hostSettings;
+  hostSettings.sampleRate = options.rate;
   hostSettings.blockSize = options.blockSize;
   hostSettings.processLevel =
-      options.realtime ? vst::kVstProcessLevelRealtime : vst::kVstProcessLevelOffline;
-  std::optional<host::Plugin> plugin;
+      options.realtime ? host::ProcessLevel::realtime : host::ProcessLevel::offline;
+  std::unique_ptr<host::PluginInstance> plugin;
   try {
-    plugin.emplace(options.pluginPath, hostSettings);
+    plugin = host::openPlugin(options.pluginPath, hostSettings);
   } catch (const host::LoadError& e) {
     throw Failure(e.what());
   }
@@ -46,7 +48,7 @@ void runMeasure(const Options& options) {
   setup.blockSize = options.blockSize;
   setup.offline = !options.realtime;
   for (const ParameterValue& p : resolveParameters(*plugin, options.settings)) {
-    plugin->setParameter(p.index, p.value);
+    plugin->setParameterValue(p.position, p.value);
   }
   for (const ParameterSetting& s : options.settings) {
     setup.settings.push_back(s.name + "=" + valueText(s.value));

@@ -4,15 +4,15 @@
 
 namespace render {
 
-std::vector<ParameterValue> resolveParameters(host::Plugin& plugin,
+std::vector<ParameterValue> resolveParameters(host::PluginInstance& plugin,
                                               const std::vector<ParameterSetting>& settings) {
   std::vector<ParameterValue> resolved;
   for (const auto& s : settings) {
-    const vst::VstInt32 index = plugin.findParameter(s.name);
-    if (index < 0) {
+    const int position = plugin.findParameter(s.name);
+    if (position < 0) {
       throw Failure("unknown parameter '" + s.name + "' (kelvara-render --info lists them)");
     }
-    resolved.push_back({index, s.value});
+    resolved.push_back({position, s.value});
   }
   return resolved;
 }

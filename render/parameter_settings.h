@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/plugin_instance.h"
 #include "render/file_renderer.h"
 #include "render/options.h"
 
 namespace render {
 
-// The index of each setting's parameter, in order; throws Failure naming the
-// first name the plug-in does not know.
-std::vector<ParameterValue> resolveParameters(host::Plugin& plugin,
+// The position of each setting's parameter, in order; throws Failure naming
+// the first name the plug-in does not know.
+std::vector<ParameterValue> resolveParameters(host::PluginInstance& plugin,
                                               const std::vector<ParameterSetting>& settings);
 
 }  // namespace render

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "host/plugin_host.h"
+#include "host/load_error.h"
+#include "host/open_plugin.h"
 #include "render/audio_file.h"
 #include "render/failure.h"
 #include "render/file_renderer.h"
@@ -72,15 +74,15 @@ void runRender(const Options& options) {
   RenderSetup setup;
   setup.blockSize = options.blockSize;
   setup.processLevel =
-      options.realtime ? vst::kVstProcessLevelRealtime : vst::kVstProcessLevelOffline;
-  host::HostSettings hostSettings;
-  hostSettings.sampleRate = static_cast<float>(in.sampleRate());
+      options.realtime ? host::ProcessLevel::realtime : host::ProcessLevel::offline;
+  host::InstanceSettings hostSettings;
+  hostSettings.sampleRate = in.sampleRate();
   hostSettings.blockSize = options.blockSize;
   hostSettings.processLevel = setup.processLevel;
 
-  std::optional<host::Plugin> plugin;
+  std::unique_ptr<host::PluginInstance> plugin;
   try {
-    plugin.emplace(options.pluginPath, hostSettings);
+    plugin = host::openPlugin(options.pluginPath, hostSettings);
   } catch (const host::LoadError& e) {
     throw Failure(e.what());
   }

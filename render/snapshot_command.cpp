@@ -1,29 +1,28 @@
 #include "render/snapshot_command.h"
 
-#include <optional>
+#include <memory>
 
-#include "host/plugin_host.h"
+#include "host/load_error.h"
+#include "host/open_plugin.h"
 #include "render/failure.h"
 #include "render/parameter_settings.h"
 #include "render/pending_output.h"
-#include "shell/vendor_requests.h"
 
 namespace render {
 
 void runSnapshot(const Options& options) {
-  std::optional<host::Plugin> plugin;
+  std::unique_ptr<host::PluginInstance> plugin;
   try {
-    plugin.emplace(options.pluginPath);
+    plugin = host::openPlugin(options.pluginPath);
   } catch (const host::LoadError& e) {
     throw Failure(e.what());
   }
   for (const ParameterValue& p : resolveParameters(*plugin, options.settings)) {
-    plugin->setParameter(p.index, p.value);
+    plugin->setParameterValue(p.position, p.value);
   }
   PendingOutput pending(options.output);
   const std::string& path = pending.temporaryPath();
-  if (plugin->dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
-                       const_cast<char*>(path.c_str())) != 1) {
+  if (!plugin->drawEditorSnapshot(path)) {
     throw Failure("the plug-in could not draw its editor into '" + options.output + "'");
   }
   pending.commit();

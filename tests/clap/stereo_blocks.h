@@ -1,0 +1,43 @@
+// One signal through both editions, block by block: Kelvara.so through the
+// VST 2.4 host and Kelvara.clap through the CLAP host, with parameter
+// changes at given frames.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "parameters/parameter_index.h"
+
+namespace clap_test {
+
+struct Stereo {
+  std::vector<float> left, right;
+};
+
+// Two detuned tones with a swell that drives the valve into saturation.
+Stereo testSignal(double sampleRate, std::size_t frames);
+
+// A parameter value from a frame on. A VST 2.4 host sets it before the block
+// holding the frame; the CLAP host sends it as an event at the frame within
+// that block.
+struct Change {
+  std::size_t frame;
+  kelvara::ParameterIndex index;
+  float value;
+};
+
+struct Rendering {
+  double sampleRate = 44100.0;
+  bool offline = false;  // the VST 2.4 offline level, CLAP's offline render mode
+  std::size_t blockSize = 256;
+  std::vector<Change> changes;
+};
+
+Stereo renderVst(const Stereo& input, const Rendering& run);
+Stereo renderClap(const Stereo& input, const Rendering& run);
+
+// Empty when a and b hold the same bits; otherwise where and how they differ.
+std::string firstDifference(const Stereo& a, const Stereo& b);
+
+}  // namespace clap_test
