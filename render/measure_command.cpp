@@ -1,5 +1,6 @@
 #include "render/measure_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -81,11 +82,16 @@ void runMeasure(const Options& options) {
   if (b) mb = measured(*b);
 
   // CPU last, in turns when there are two.
-  std::vector<host::PluginInstance*> timed = {a.plugin.get()};
-  if (b) timed.push_back(b->plugin.get());
-  const std::vector<measure::CpuCost> cpu = measure::measureCpuCost(timed);
-  ma.cpu = cpu[0];
-  if (mb) mb->cpu = cpu[1];
+  if (options.cpuSeconds > 0.0) {
+    std::vector<host::PluginInstance*> timed = {a.plugin.get()};
+    if (b) timed.push_back(b->plugin.get());
+    measure::CpuSetup cpuSetup;
+    cpuSetup.seconds = options.cpuSeconds;
+    cpuSetup.segmentSeconds = std::min(cpuSetup.segmentSeconds, options.cpuSeconds / 4.0);
+    const std::vector<measure::CpuCost> cpu = measure::measureCpuCost(timed, cpuSetup);
+    ma.cpu = cpu[0];
+    if (mb) mb->cpu = cpu[1];
+  }
 
   if (mb) std::cout << "A\n";
   measure::printReport(ma, std::cout);

@@ -14,7 +14,8 @@ namespace {
 bool takesValue(const std::string& option) {
   return option == "--set" || option == "--block" || option == "--plugin" ||
          option == "--make-demo" || option == "--snapshot" || option == "--rate" ||
-         option == "--plot" || option == "--against" || option == "--set-b";
+         option == "--plot" || option == "--against" || option == "--set-b" ||
+         option == "--cpu-seconds";
 }
 
 // A whole number from text, or nothing when text is not exactly one.
@@ -43,6 +44,17 @@ int parseRate(const std::string& text) {
                   " to " + std::to_string(kMaxMeasureRate) + ", got '" + text + "'");
   }
   return static_cast<int>(n);
+}
+
+double parseCpuSeconds(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double seconds = std::strtod(begin, &end);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || *end != '\0' ||
+      !(seconds >= 0.0 && seconds <= 600.0)) {
+    throw Failure("--cpu-seconds wants seconds of audio from 0 to 600, got '" + text + "'");
+  }
+  return seconds;
 }
 
 ParameterSetting parseSetting(const std::string& option, const std::string& text) {
@@ -104,6 +116,9 @@ Options parseOptions(int argc, const char* const* argv) {
       options.settings.push_back(parseSetting(arg, value));
     } else if (arg == "--set-b") {
       options.againstSettings.push_back(parseSetting(arg, value));
+      if (measureOnly.empty()) measureOnly = arg;
+    } else if (arg == "--cpu-seconds") {
+      options.cpuSeconds = parseCpuSeconds(value);
       if (measureOnly.empty()) measureOnly = arg;
     } else if (arg == "--against") {
       if (value.empty()) throw Failure("--against needs a plug-in");
@@ -175,7 +190,7 @@ void printUsage(std::ostream& out) {
          "       kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
          "       kelvara-render --measure [--plugin PATH] [--set NAME=VALUE ...] [--rate HZ]\n"
          "                      [--realtime] [--plot PLOT.png]\n"
-         "                      [--against PATH [--set-b NAME=VALUE ...]]\n"
+         "                      [--against PATH [--set-b NAME=VALUE ...]] [--cpu-seconds S]\n"
          "\n"
          "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
@@ -205,6 +220,8 @@ void printUsage(std::ostream& out) {
          "  --against PATH    with --measure, measure a second plug-in with the same\n"
          "                    signals, compare the two and draw both on one plot\n"
          "  --set-b NAME=VALUE  like --set, for the plug-in of --against\n"
+         "  --cpu-seconds S   seconds of audio each plug-in is timed on (default 20;\n"
+         "                    0 leaves the CPU figure out)\n"
          "  -h, --help        show this text\n"
          "\n"
          "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"
