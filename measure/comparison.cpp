@@ -60,7 +60,9 @@ void printComparison(const Measurements& a, const Measurements& b, std::ostream&
   for (const AliasAnalysis& x : a.aliasing) {
     const AliasAnalysis* y = aliasingAt(b, x.toneHz);
     if (y == nullptr) continue;
-    std::snprintf(what, sizeof what, "strongest alias, %.0f Hz tone (dB)", x.toneHz);
+    // The tone sits on a bin near its nominal frequency, a whole kHz.
+    std::snprintf(what, sizeof what, "strongest alias, %.0f Hz tone (dB)",
+                  std::round(x.toneHz / 1000.0) * 1000.0);
     out << row(what, x.strongestDb, y->strongestDb);
   }
   out << row("latency (samples)", a.conditions.latency, b.conditions.latency, "%10.0f");

@@ -305,11 +305,12 @@ void drawHarmonics(const std::vector<Series>& series, double rate) {
       y.push_back(std::max(h.spectrumDb[k], y0));
     }
     curve(x, y, s.colour, 1.2);
-    figures += (figures.empty()     ? ""
-                : series.size() > 1 ? "; B: "
-                                    : "") +
-               text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
-                    100.0 * std::pow(10.0, h.thdNDb / 20.0));
+    if (series.size() > 1) {
+      figures += text(figures.empty() ? "THD+N A %.1f dB" : ", B %.1f dB", h.thdNDb);
+    } else {
+      figures += text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
+                      100.0 * std::pow(10.0, h.thdNDb / 20.0));
+    }
   }
   for (const Series& s : series) {
     if (!s.annotated) continue;
@@ -324,7 +325,7 @@ void drawHarmonics(const std::vector<Series>& series, double rate) {
   labels(
       "frequency (Hz)", "level (dB re fundamental)",
       text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(first.toneHz), first.levelDbfs),
-      (series.size() > 1 ? "A: " : "") + figures);
+      figures);
   plcol0(kRed);
   plmtex("t", -1.5, 0.03, 0.0,
          series.size() > 1 ? "red numbers: harmonic order (A)" : "red numbers: harmonic order");
@@ -366,8 +367,8 @@ void drawAliasing(const std::vector<Series>& series, double rate) {
     const char* names[] = {"A", "B"};
     for (std::size_t i = 0; i < series.size() && i < 2; ++i) {
       const AliasAnalysis& a = series[i].m->aliasing.back();
-      line += std::string(i ? "; " : "") + names[i] +
-              text(": strongest alias %.1f dB at %.2f kHz", a.strongestDb, a.strongestHz / 1000.0);
+      line += std::string(i ? ", " : "strongest alias ") + names[i] +
+              text(" %.1f dB at %.2f kHz", a.strongestDb, a.strongestHz / 1000.0);
     }
   } else {
     line = text("strongest alias %.1f dB at %.2f kHz: ", first.strongestDb,
@@ -410,14 +411,14 @@ void drawComparisonCaption(const std::vector<Series>& series) {
   plcol0(kBlack);
   plschr(0.0, kPageTitleSize);
   plptex(
-      0.5, 0.97, 1.0, 0.0, 0.5,
+      0.5, 0.975, 1.0, 0.0, 0.5,
       (a.conditions.product + " against " + b.conditions.product + ": the same signals").c_str());
   plschr(0.0, kTextSize);
   const char* names[] = {"A", "B"};
   // The legend: a stroke of each colour and whom it stands for, A left, B right.
   for (std::size_t i = 0; i < 2; ++i) {
     const double x = i == 0 ? kResponseBox.left : kTransferBox.left;
-    const double y = 0.935;
+    const double y = 0.947;
     const double lineX[] = {x, x + 0.03};
     const double lineY[] = {y + 0.004, y + 0.004};
     plcol0(series[i].colour);
@@ -448,11 +449,14 @@ void drawComparisonCaption(const std::vector<Series>& series) {
   }
   std::string random;
   for (std::size_t i = 0; i < 2; ++i) {
-    const std::string r = randomSourcesLine(series[i].m->conditions);
-    if (!r.empty()) random += (random.empty() ? "" : "; ") + std::string(names[i]) + " " + r;
+    for (const RandomSource& r : series[i].m->conditions.randomSources) {
+      random += (random.empty() ? "" : ", ") + std::string(names[i]) + " " + r.name +
+                text(" %g", static_cast<double>(r.value));
+    }
   }
   plptex(0.5, 0.012, 1.0, 0.0, 0.5,
-         random.empty() ? "no noise or drift parameter on" : ("Random sources " + random).c_str());
+         random.empty() ? "no noise or drift parameter on"
+                        : ("Random sources on (part of every figure): " + random).c_str());
 }
 
 void requireDevice() {

@@ -33,7 +33,7 @@ struct Options {
   bool realtime = false;
   int rate = kDefaultMeasureRate;  // --measure only
   std::string plotPath;            // --measure only; empty: no plot
-  double cpuSeconds = 20.0;         // --measure only: audio per plug-in for the CPU figure; 0: none
+  double cpuSeconds = 20.0;        // --measure only: audio per plug-in for the CPU figure; 0: none
   std::string againstPath;         // --measure only: a second plug-in measured beside the first
   std::vector<ParameterSetting> againstSettings;  // its --set-b settings
 };

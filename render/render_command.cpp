@@ -89,7 +89,8 @@ void runRender(const Options& options) {
   setup.parameters = resolveParameters(*plugin, options.settings);
   // Files are rendered in stereo, through one or two channels each way.
   const int ins = plugin->inputChannels(), outs = plugin->outputChannels();
-  if (ins < 1) throw Failure("cannot render through " + options.pluginPath + ": it has no audio input");
+  if (ins < 1)
+    throw Failure("cannot render through " + options.pluginPath + ": it has no audio input");
   if (ins > 2 || outs < 1 || outs > 2) {
     throw Failure("cannot render through " + options.pluginPath + ": it has " +
                   std::to_string(ins) + " audio inputs and " + std::to_string(outs) +

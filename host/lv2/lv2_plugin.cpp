@@ -227,6 +227,10 @@ std::vector<std::pair<std::string, std::string>> Lv2Plugin::identity() {
   rows.emplace_back("inputs/outputs", std::to_string(inputChannels()) + "/" +
                                           std::to_string(outputChannels()) +
                                           (dualMono_ ? " (" + audioMapping() + ")" : ""));
+  if (latencyPort_ >= 0 && !active_) {
+    activate(instanceRate_, instanceMaxFrames_);  // the latency port is written by run()
+    deactivate();
+  }
   rows.emplace_back("latency", latencyPort_ >= 0 ? std::to_string(latency()) + " samples" : "none");
   rows.emplace_back("freewheel port", freewheelPort_ >= 0 ? ports_[freewheelPort_].symbol : "none");
   LilvNodes* required = lilv_plugin_get_required_features(plugin_);

@@ -74,7 +74,8 @@ void connectDelay(LV2_Handle handle, std::uint32_t port, void* data) {
 // measurement can miss.
 void runDelay(LV2_Handle handle, std::uint32_t frames) {
   auto* self = static_cast<MonoDelay*>(handle);
-  const auto delay = static_cast<std::size_t>(std::lround(std::fmin(std::fmax(*self->delay, 0), 64)));
+  const auto delay =
+      static_cast<std::size_t>(std::lround(std::fmin(std::fmax(*self->delay, 0), 64)));
   *self->latency = static_cast<float>(delay);
   const bool broken = frames != self->maxBlock || self->events == nullptr ||
                       self->events->atom.type != self->sequenceType;

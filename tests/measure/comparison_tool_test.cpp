@@ -85,10 +85,9 @@ TEST(Lv2Tool, RendersThroughAnLv2PluginWithItsLatencyCompensated) {
 TEST(CompareTool, MeasuresBothAndDrawsOnePage) {
   TempDir dir;
   const std::string plot = dir.path("both.png");
-  const ToolRun run =
-      runTool({"--measure", "--realtime", "--plugin", KELVARA_LV2_BUNDLE, "--set", "quality=0",
-               "--against", support::pluginPath(), "--set-b", "Quality=0.16", "--plot", plot,
-               "--cpu-seconds", "1"});
+  const ToolRun run = runTool({"--measure", "--realtime", "--plugin", KELVARA_LV2_BUNDLE, "--set",
+                               "quality=0", "--against", support::pluginPath(), "--set-b",
+                               "Quality=0.16", "--plot", plot, "--cpu-seconds", "1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* part :
        {"A\nMeasured: Kelvara (Fenmarrow), 48000 Hz, real-time process level, latency 5 "
@@ -97,8 +96,8 @@ TEST(CompareTool, MeasuresBothAndDrawsOnePage) {
         "\nDifference\n  A: Kelvara, quality=0\n  B: Kelvara v1.0, Quality=0.16\n",
         "gain at 1 kHz, -40 dBFS (dB)", "THD, 1000 Hz at -6 dBFS (dB)",
         "strongest alias, 5000 Hz tone (dB)", "strongest alias, 9000 Hz tone (dB)",
-        "latency (samples)", "CPU (ms per second of audio)", "CPU ratio B / A: ",
-        "plot written to "}) {
+        "latency (samples)", "CPU (ms per second of audio)",
+        "CPU ratio B / A: ", "plot written to "}) {
     EXPECT_TRUE(contains(run.out, part)) << part << "\n" << run.out;
   }
   const PngSize png = decodedPngSize(plot);
@@ -151,8 +150,7 @@ TEST(CompareTool, BadInputGivesOneLineAndWritesNothing) {
        {"--measure", "--plugin", kDelay, "--against", kDelay, "--set-b", "Delay=-1"},
        {"--set-b Delay: '-1' is outside 0 to 64"}},
       {"normalised for VST 2.4",
-       {"--measure", "--plugin", kDelay, "--against", support::pluginPath(), "--set-b",
-        "Drive=2"},
+       {"--measure", "--plugin", kDelay, "--against", support::pluginPath(), "--set-b", "Drive=2"},
        {"'2' is outside 0 to 1 (values are normalised)"}},
       {"--set-b alone", {"--measure", "--plugin", kDelay, "--set-b", "delay=1"}, {"--against"}},
       {"--against outside --measure", {"--info", "--against", kDelay}, {"only for --measure"}},

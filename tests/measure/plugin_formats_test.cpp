@@ -16,8 +16,8 @@ TEST(PluginFormats, BothFormatsOfOnePluginMeasureTheSame) {
   for (const char* level : {"--realtime", "--block"}) {
     SCOPED_TRACE(level);
     // The CPU figure is a timing, never the same twice: left out.
-    std::vector<std::string> common = {"--measure",   "--set", "a=0.1", "--set", "b=0.05",
-                                       "--cpu-seconds", "0"};
+    std::vector<std::string> common = {"--measure", "--set",         "a=0.1", "--set",
+                                       "b=0.05",    "--cpu-seconds", "0"};
     if (std::string(level) == "--block") {
       common.insert(common.end(), {"--block", "100"});  // and the offline level
     } else {
