@@ -37,17 +37,20 @@ const LilvPlugin* pluginOfBundle(const std::string& path) {
   std::string folder = std::filesystem::absolute(path).lexically_normal().string();
   if (folder.back() != '/') folder += '/';
   const OwnedNode bundle(lilv_new_file_uri(world, nullptr, folder.c_str()));
-  // Loading the same bundle twice is harmless; lilv keeps one copy.
+  const auto inBundle = [&]() -> const LilvPlugin* {
+    const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
+    LILV_FOREACH(plugins, i, plugins) {
+      const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
+      if (lilv_node_equals(lilv_plugin_get_bundle_uri(plugin), bundle.get())) return plugin;
+    }
+    return nullptr;
+  };
+  // A bundle on LV2_PATH is loaded already; loading it again makes lilv warn.
   static std::mutex loading;
-  {
-    std::lock_guard<std::mutex> lock(loading);
-    lilv_world_load_bundle(world, bundle.get());
-  }
-  const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
-  LILV_FOREACH(plugins, i, plugins) {
-    const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
-    if (lilv_node_equals(lilv_plugin_get_bundle_uri(plugin), bundle.get())) return plugin;
-  }
+  std::lock_guard<std::mutex> lock(loading);
+  if (const LilvPlugin* plugin = inBundle()) return plugin;
+  lilv_world_load_bundle(world, bundle.get());
+  if (const LilvPlugin* plugin = inBundle()) return plugin;
   throw LoadError("cannot load plug-in " + path + ": the bundle describes no LV2 plug-in");
 }
 

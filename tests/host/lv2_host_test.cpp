@@ -188,12 +188,15 @@ TEST(Lv2Kelvara, MeasuresAsItsVst2ModuleAndFreewheelsOffline) {
   EXPECT_NEAR(lv2.thd, vst2.thd, 0.05);
   EXPECT_NEAR(lv2.alias, vst2.alias, 0.5);
 
-  // Factor 1 folds its third harmonic straight back; offline, at factor 32,
-  // the alias sinks far below even factor 4's.
+  // "Quality" 0 is factor 1, which folds its third harmonic straight back;
+  // freewheeling, "Full Quality on Render" makes it factor 32, as the VST 2.4
+  // module's offline level does.
   const auto factorOne = measureOne(KELVARA_LV2_BUNDLE, host::ProcessLevel::realtime, 0.0);
   const auto offline = measureOne(KELVARA_LV2_BUNDLE, host::ProcessLevel::offline, 0.0);
+  const auto vst2Offline = measureOne(support::pluginPath(), host::ProcessLevel::offline, 0.0);
   EXPECT_GT(factorOne.alias - lv2.alias, 40.0);
-  EXPECT_LT(offline.alias, lv2.alias - 10.0);
+  EXPECT_LT(offline.alias, factorOne.alias - 40.0);
+  EXPECT_NEAR(offline.alias, vst2Offline.alias, 0.5);
 }
 
 TEST(CpuCost, IsPositiveAndFiniteForEachContender) {
