@@ -66,6 +66,12 @@ bool HostFeatures::offers(const std::string& uri, int maxFrames) {
   return uri == LV2_BUF_SIZE__powerOf2BlockLength && powerOfTwo(maxFrames);
 }
 
+bool HostFeatures::providesOption(const std::string& uri) {
+  return uri == LV2_PARAMETERS__sampleRate || uri == LV2_BUF_SIZE__minBlockLength ||
+         uri == LV2_BUF_SIZE__maxBlockLength || uri == LV2_BUF_SIZE__nominalBlockLength ||
+         uri == LV2_BUF_SIZE__sequenceSize;
+}
+
 int HostFeatures::logPrintf(LV2_Log_Handle self, LV2_URID type, const char* format, ...) {
   va_list args;
   va_start(args, format);

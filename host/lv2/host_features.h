@@ -33,6 +33,8 @@ class HostFeatures {
   // Whether a required feature (or core property a plug-in lists as one)
   // is one we honour at this block size.
   static bool offers(const std::string& uri, int maxFrames);
+  // Whether the options we pass include this key.
+  static bool providesOption(const std::string& uri);
 
  private:
   static int logPrintf(LV2_Log_Handle self, LV2_URID type, const char* format, ...);

@@ -2,6 +2,7 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 #include <lv2/units/units.h>
 
 #include <algorithm>
@@ -58,6 +59,17 @@ void Lv2Plugin::checkFeatures(const std::string& name) const {
     }
   }
   lilv_nodes_free(required);
+  // Options it cannot start without count as features too.
+  const OwnedNode requiredOption = uriNode(LV2_OPTIONS__requiredOption);
+  LilvNodes* options = lilv_world_find_nodes(lv2World(), lilv_plugin_get_uri(plugin_),
+                                             requiredOption.get(), nullptr);
+  LILV_FOREACH(nodes, i, options) {
+    const std::string option = nodeText(lilv_nodes_get(options, i));
+    if (!HostFeatures::providesOption(option)) {
+      missing += (missing.empty() ? "" : ", ") + option + " (option)";
+    }
+  }
+  lilv_nodes_free(options);
   if (!missing.empty()) {
     throw LoadError("cannot load plug-in " + name +
                     ": it requires LV2 features this host does not offer: " + missing);

@@ -110,7 +110,8 @@ TEST(Lv2Host, RefusesWhatItCannotHost) {
   } cases[] = {
       {"urn:kelvara-tests:needs-worker",
        {"requires LV2 features this host does not offer",
-        "http://lv2plug.in/ns/ext/worker#schedule", "urn:kelvara-tests:unoffered"}},
+        "http://lv2plug.in/ns/ext/worker#schedule", "urn:kelvara-tests:unoffered",
+        "urn:kelvara-tests:unoffered-option (option)"}},
       {"urn:kelvara-tests:absent", {"no installed LV2 plug-in has this URI"}},
       {"/nonexistent/x.lv2", {"no such LV2 bundle folder"}},
   };
