@@ -393,7 +393,12 @@ void drawCaption(const Measurements& m) {
   plschr(0.0, kPageTitleSize);
   plptex(0.5, 0.96, 1.0, 0.0, 0.5, (m.conditions.product + ": what it does to a signal").c_str());
   plschr(0.0, kTextSize);
-  const std::string cpu = cpuLine(m.cpu);
+  const std::string cpu =
+      m.cpu.segments == 0
+          ? std::string()
+          : text("%.2f ms of thread CPU time per second of audio (%.2f %% of real time), ",
+                 m.cpu.msPerSecond, m.cpu.msPerSecond / 10.0) +
+                text("blocks of %.0f at %.0f Hz", m.cpu.blockSize, m.cpu.rate);
   plptex(0.5, cpu.empty() ? 0.035 : 0.05, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());
   if (!cpu.empty()) plptex(0.5, 0.031, 1.0, 0.0, 0.5, ("CPU: " + cpu).c_str());
   const std::string random = randomSourcesLine(m.conditions);
