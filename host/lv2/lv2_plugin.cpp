@@ -1,5 +1,6 @@
 #include "host/lv2/lv2_plugin.h"
 
+#include <dlfcn.h>
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
@@ -207,6 +208,19 @@ void Lv2Plugin::instantiate(double sampleRate, int maxFrames) {
     }
     instances_.push_back(std::move(made));
   }
+  keepModuleLoaded();
+}
+
+// Like the VST 2.4 host, keep a plug-in's module loaded once its instances
+// are freed: what a module allocates for the process's life (tables, caches)
+// would otherwise look like leaks, and loading it again costs time.
+void Lv2Plugin::keepModuleLoaded() {
+  const LilvNode* library = lilv_plugin_get_library_uri(plugin_);
+  char* path = library ? lilv_file_uri_parse(lilv_node_as_uri(library), nullptr) : nullptr;
+  if (path == nullptr) return;
+  // lilv loaded it already; this only marks it never to be unloaded.
+  if (void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  lilv_free(path);
 }
 
 void Lv2Plugin::freeInstances() {

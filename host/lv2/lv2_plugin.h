@@ -78,6 +78,7 @@ class Lv2Plugin : public PluginInstance {
   void checkFeatures(const std::string& name) const;
   void instantiate(double sampleRate, int maxFrames);
   void freeInstances();
+  void keepModuleLoaded();
   void runBlock(float** inputs, float** outputs, int frames);
   const Port& parameterPort(int position) const { return ports_.at(parameters_.at(position)); }
 
