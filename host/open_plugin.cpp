@@ -2,6 +2,7 @@
 
 #include "host/clap/clap_plugin.h"
 #include "host/load_error.h"
+#include "host/lv2/lv2_plugin.h"
 #include "host/plugin_host.h"
 
 namespace host {
@@ -34,8 +35,7 @@ std::unique_ptr<PluginInstance> openPlugin(const std::string& path,
     case PluginFormat::clap: return std::make_unique<ClapPlugin>(path, settings);
     case PluginFormat::vst3:
       throw LoadError("cannot load plug-in " + path + ": VST3 bundles are not supported yet");
-    case PluginFormat::lv2:
-      throw LoadError("cannot load plug-in " + path + ": LV2 plug-ins are not supported yet");
+    case PluginFormat::lv2: return std::make_unique<Lv2Plugin>(path, settings);
     case PluginFormat::vst2: break;
   }
   HostSettings vst2;

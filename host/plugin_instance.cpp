@@ -20,6 +20,10 @@ int PluginInstance::findParameter(const std::string& name) {
     const std::string candidate = parameterName(i);
     if (!candidate.empty() && lower(candidate) == wanted) return i;
   }
+  for (int i = 0; i < parameterCount(); ++i) {
+    const std::string symbol = parameterSymbol(i);
+    if (!symbol.empty() && lower(symbol) == wanted) return i;
+  }
   return -1;
 }
 

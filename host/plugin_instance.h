@@ -3,7 +3,8 @@
 // VST 2.4, clap/clap_plugin.h for CLAP); open_plugin.h picks one by the path.
 //
 // Parameters are addressed by position, 0 to parameterCount() - 1, and their
-// values are normalised, 0 to 1, whatever range the format gives them. Every
+// values are normalised, 0 to 1, whatever range the format gives them; LV2
+// plug-ins are the exception, in their own units (parameterRange says). Every
 // call comes from one thread, which is the plug-in's main and audio thread
 // alike.
 #pragma once
@@ -44,6 +45,9 @@ class PluginInstance {
   virtual int outputChannels() = 0;
   // Frames by which the output lags the input.
   virtual int latency() = 0;
+  // How the plug-in's own audio ports became these channels, when that is
+  // not one to one ("mono plug-in run as dual mono ..."); empty otherwise.
+  virtual std::string audioMapping() { return {}; }
 
   virtual int parameterCount() = 0;
   // The number the format stores the parameter under (a VST 2.4 index, a
@@ -59,7 +63,19 @@ class PluginInstance {
   // Kelvara's own: the value in the units its editor shows; none from other
   // plug-ins or where the format cannot ask.
   virtual std::optional<double> valueInUnits(int position) = 0;
-  // The position of the parameter named name, ignoring case; -1 if none.
+  // The range of the values setParameterValue takes: 0 to 1, normalised,
+  // unless the format speaks in the plug-in's own units (LV2).
+  struct ParameterRange {
+    double minimum = 0.0;
+    double maximum = 1.0;
+    double defaultValue = 0.0;
+    bool pluginUnits = false;
+  };
+  virtual ParameterRange parameterRange(int) { return {}; }
+  // A short machine name beside the display name (an LV2 port symbol).
+  virtual std::string parameterSymbol(int) { return {}; }
+  // The position of the parameter named name (or with that symbol), ignoring
+  // case; -1 if none.
   int findParameter(const std::string& name);
 
   // Processing. The level may change at any time; activate sizes the

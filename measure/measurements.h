@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "measure/aliasing.h"
+#include "measure/cpu_cost.h"
 #include "measure/frequency_response.h"
 #include "measure/harmonics.h"
 #include "measure/plugin_conditions.h"
@@ -18,6 +19,7 @@ struct Measurements {
   TransferCurve transfer;
   HarmonicAnalysis harmonics;
   std::vector<AliasAnalysis> aliasing;  // one per tone below 0.45 × the rate, rising
+  CpuCost cpu;                          // filled by measureCpuCost's caller; may stay empty
 };
 
 // The aliasing tones: 9 kHz is the one plotted; 5 kHz shows a factor's

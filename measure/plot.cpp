@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "measure/comparison.h"
 #include "measure/report.h"
 #include "measure/test_signals.h"
 
@@ -19,7 +20,17 @@ namespace measure {
 namespace {
 
 // Colour map 0 entries; 0 is the background.
-enum Colour : PLINT { kWhite, kBlack, kGrid, kBlue, kRed, kOrange, kGrey, kGreen };
+enum Colour : PLINT { kWhite, kBlack, kGrid, kBlue, kRed, kOrange, kGrey, kGreen, kPurple };
+
+// One plug-in's measurements and the colours it is drawn in: a second one
+// (a comparison) gets its own, and the panels' annotations are the first's.
+struct Series {
+  const Measurements* m;
+  PLINT colour;        // its main curves
+  PLINT peakColour;    // the transfer curve's peak samples
+  PLINT staticColour;  // the static curve
+  bool annotated;      // harmonic numbers and alias labels
+};
 
 // Character heights, as scales of PLplot's default.
 constexpr double kTextSize = 0.62;
@@ -70,9 +81,9 @@ class Page {
     plsdev("pngcairo");
     plsfnam(path.c_str());
     plspage(0.0, 0.0, size.width, size.height, 0, 0);
-    const PLINT r[] = {255, 0, 215, 20, 200, 235, 110, 30};
-    const PLINT g[] = {255, 0, 215, 90, 30, 130, 110, 140};
-    const PLINT b[] = {255, 0, 215, 200, 30, 0, 110, 60};
+    const PLINT r[] = {255, 0, 215, 20, 200, 235, 110, 30, 190};
+    const PLINT g[] = {255, 0, 215, 90, 30, 130, 110, 140, 40};
+    const PLINT b[] = {255, 0, 215, 200, 30, 0, 110, 60, 170};
     plscmap0(r, g, b, static_cast<PLINT>(std::size(r)));
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -141,14 +152,17 @@ double spectrumBottom(const std::vector<double>& db, std::size_t first) {
   return std::clamp(floorTo(band[band.size() / 2] - 20.0, 20.0), -200.0, -80.0);
 }
 
-void drawResponse(const FrequencyResponse& r, double rate) {
-  // The range covers the audio band with at least ±6 dB around the curve, so
-  // a flat response looks flat; a steep edge above 20 kHz may leave it.
+void drawResponse(const std::vector<Series>& series, double rate) {
+  // The range covers the audio band with at least ±6 dB around the curves,
+  // so a flat response looks flat; a steep edge above 20 kHz may leave it.
   double low = 1e9, high = -1e9;
-  for (const ResponsePoint& p : r.lineGains) {
-    if (p.hz < r.lowHz || p.hz > std::min(r.highHz, 20000.0)) continue;
-    low = std::min(low, p.gainDb);
-    high = std::max(high, p.gainDb);
+  for (const Series& s : series) {
+    const FrequencyResponse& r = s.m->response;
+    for (const ResponsePoint& p : r.lineGains) {
+      if (p.hz < r.lowHz || p.hz > std::min(r.highHz, 20000.0)) continue;
+      low = std::min(low, p.gainDb);
+      high = std::max(high, p.gainDb);
+    }
   }
   const double middle = 0.5 * (low + high);
   const double y0 = floorTo(std::min(low - 2.0, middle - 6.0), 3.0);
@@ -157,142 +171,219 @@ void drawResponse(const FrequencyResponse& r, double rate) {
   axes(kResponseBox, std::log10(10.0), std::log10(rate / 2), y0, y1, "ghl", "bcnlost", "g",
        "bcnstv");
   plslabelfunc(nullptr, nullptr);
-  std::vector<double> x, y;
-  for (const ResponsePoint& p : r.lineGains) {
-    x.push_back(std::log10(p.hz));
-    y.push_back(p.gainDb);
+  std::string figures;
+  for (const Series& s : series) {
+    const FrequencyResponse& r = s.m->response;
+    std::vector<double> x, y;
+    for (const ResponsePoint& p : r.lineGains) {
+      x.push_back(std::log10(p.hz));
+      y.push_back(p.gainDb);
+    }
+    curve(x, y, s.colour, 2.5);
+    figures += (figures.empty() ? "" : ", ") + text("%+.1f", r.residualDelay);
   }
-  curve(x, y, kBlue, 2.5);
+  const FrequencyResponse& first = series.front().m->response;
   labels("frequency (Hz)", "gain (dB)",
-         text("Frequency response at %.0f dBFS (multitone)", r.levelDbfs),
-         text("impulse peak %+.1f samples after latency compensation", r.residualDelay));
+         text("Frequency response at %.0f dBFS (multitone)", first.levelDbfs),
+         "impulse peak " + figures + " samples after latency compensation");
 }
 
-void drawStaticInset(const StaticCurve& s) {
+void drawStaticInset(const std::vector<Series>& series) {
   // Lower right: high input at low output, where a level curve rarely goes.
   const Box inset{kTransferBox.right - 0.14, kTransferBox.right - 0.02, kTransferBox.bottom + 0.07,
                   kTransferBox.bottom + 0.17};
   plschr(0.0, kSmallTextSize);
-  if (!s.memoryless) {
+  std::vector<const Series*> curves;
+  for (const Series& s : series) {
+    if (s.m->transfer.staticCurve.memoryless) curves.push_back(&s);
+  }
+  if (curves.empty()) {
+    const StaticCurve& s = series.front().m->transfer.staticCurve;
     plvpor(inset.left, inset.right, inset.bottom, inset.top);
     plwind(0.0, 1.0, 0.0, 1.0);
     plcol0(kGrey);
     plptex(0.5, 0.6, 1.0, 0.0, 0.5, "no static curve:");
-    plptex(0.5, 0.4, 1.0, 0.0, 0.5, text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
+    plptex(0.5, 0.4, 1.0, 0.0, 0.5,
+           series.size() > 1 ? "both have memory"
+                             : text("its loop is %.0f %% wide", 100.0 * s.hysteresis).c_str());
     plschr(0.0, kTextSize);
     return;
   }
-  double outReach = 0.0;
-  for (const StaticPoint& p : s.points) outReach = std::max(outReach, std::fabs(p.out));
+  double amplitude = 0.0, outReach = 0.0;
+  for (const Series* c : curves) {
+    const StaticCurve& s = c->m->transfer.staticCurve;
+    amplitude = std::max(amplitude, s.amplitude);
+    for (const StaticPoint& p : s.points) outReach = std::max(outReach, std::fabs(p.out));
+  }
   outReach = std::max(outReach * 1.1, 1e-9);
   plvpor(inset.left, inset.right, inset.bottom, inset.top);
-  plwind(-s.amplitude, s.amplitude, -outReach, outReach);
+  plwind(-amplitude, amplitude, -outReach, outReach);
   plcol0(kWhite);
-  const double fx[] = {-s.amplitude, s.amplitude, s.amplitude, -s.amplitude};
+  const double fx[] = {-amplitude, amplitude, amplitude, -amplitude};
   const double fy[] = {-outReach, -outReach, outReach, outReach};
   plfill(4, fx, fy);
-  axes(inset, -s.amplitude, s.amplitude, -outReach, outReach, "g", "bcnst", "g", "bcnstv");
-  std::vector<double> x, y;
-  for (const StaticPoint& p : s.points) {
-    x.push_back(p.in);
-    y.push_back(p.out);
+  axes(inset, -amplitude, amplitude, -outReach, outReach, "g", "bcnst", "g", "bcnstv");
+  for (const Series* c : curves) {
+    std::vector<double> x, y;
+    for (const StaticPoint& p : c->m->transfer.staticCurve.points) {
+      x.push_back(p.in);
+      y.push_back(p.out);
+    }
+    curve(x, y, c->staticColour, 2.0);
   }
-  curve(x, y, kRed, 2.0);
   plcol0(kBlack);
-  plmtex("t", 1.2, 0.5, 0.5,
-         text("static curve at %+.0f dBFS", amplitudeToDb(s.amplitude)).c_str());
+  plmtex("t", 1.2, 0.5, 0.5, text("static curve at %+.0f dBFS", amplitudeToDb(amplitude)).c_str());
   plmtex("b", 3.0, 0.5, 0.5, "in (linear)");
   plmtex("l", 4.0, 0.5, 0.5, "out");
   plschr(0.0, kTextSize);
 }
 
-void drawTransfer(const TransferCurve& t) {
+void drawTransfer(const std::vector<Series>& series) {
   double low = 1e9, high = -1e9;
-  for (const LevelPoint& p : t.levels) {
-    low = std::min({low, p.outDbfs, p.inDbfs});
-    high = std::max({high, p.peakOutDbfs, p.inDbfs});
+  for (const Series& s : series) {
+    for (const LevelPoint& p : s.m->transfer.levels) {
+      low = std::min({low, p.outDbfs, p.inDbfs});
+      high = std::max({high, p.peakOutDbfs, p.inDbfs});
+    }
   }
   low = std::max(low, -150.0);  // a silent output reads −400 dB
+  const TransferCurve& t = series.front().m->transfer;
   const double x0 = t.levels.front().inDbfs, x1 = t.levels.back().inDbfs;
   const double y0 = floorTo(low - 3.0, 6.0), y1 = ceilTo(high + 3.0, 6.0);
   axes(kTransferBox, x0, x1, y0, y1, "g", "bcnst", "g", "bcnstv", 6.0, 12.0);
   curve({x0, x1}, {x0, x1}, kGrey, 1.5, 2);
-  std::vector<double> x, fundamental, peak;
-  for (const LevelPoint& p : t.levels) {
-    x.push_back(p.inDbfs);
-    fundamental.push_back(p.outDbfs);
-    peak.push_back(p.peakOutDbfs);
+  bool memoryless = true;
+  for (const Series& s : series) {
+    std::vector<double> x, fundamental, peak;
+    for (const LevelPoint& p : s.m->transfer.levels) {
+      x.push_back(p.inDbfs);
+      fundamental.push_back(p.outDbfs);
+      peak.push_back(p.peakOutDbfs);
+    }
+    curve(x, peak, s.peakColour, 2.0, 3);
+    curve(x, fundamental, s.colour, 2.5);
+    memoryless = memoryless && s.m->transfer.staticCurve.memoryless;
   }
-  curve(x, peak, kOrange, 2.0, 3);
-  curve(x, fundamental, kBlue, 2.5);
   labels("input level (dBFS, sine peak)", "output level (dBFS)",
          text("Transfer curve, %.0f Hz sine", t.toneHz),
-         t.staticCurve.memoryless ? "inset: instantaneous output over one slow period"
-                                  : "the plug-in has memory: no static curve");
-  plcol0(kBlue);
-  plmtex("t", -1.5, 0.03, 0.0, "fundamental out");
-  plcol0(kOrange);
-  plmtex("t", -3.0, 0.03, 0.0, "peak sample out");
+         memoryless ? "inset: instantaneous output over one slow period"
+         : series.size() > 1
+             ? "inset: instantaneous output over one slow period, where there is one"
+             : "the plug-in has memory: no static curve");
+  if (series.size() > 1) {
+    plcol0(kBlack);
+    plmtex("t", -1.5, 0.03, 0.0, "solid: fundamental out");
+    plmtex("t", -3.0, 0.03, 0.0, "dotted: peak sample out");
+  } else {
+    plcol0(series.front().colour);
+    plmtex("t", -1.5, 0.03, 0.0, "fundamental out");
+    plcol0(series.front().peakColour);
+    plmtex("t", -3.0, 0.03, 0.0, "peak sample out");
+  }
   plcol0(kGrey);
   plmtex("t", -4.5, 0.03, 0.0, "unity (out = in)");
-  drawStaticInset(t.staticCurve);
+  drawStaticInset(series);
 }
 
-void drawHarmonics(const HarmonicAnalysis& h, double rate) {
-  const auto first = static_cast<std::size_t>(std::ceil(10.0 / h.binHz));
-  const double y0 = spectrumBottom(h.spectrumDb, first), y1 = 20.0;
+void drawHarmonics(const std::vector<Series>& series, double rate) {
+  const HarmonicAnalysis& first = series.front().m->harmonics;
+  const auto start = static_cast<std::size_t>(std::ceil(10.0 / first.binHz));
+  double y0 = 0.0;
+  for (const Series& s : series)
+    y0 = std::min(y0, spectrumBottom(s.m->harmonics.spectrumDb, start));
+  const double y1 = 20.0;
   plslabelfunc(frequencyLabel, nullptr);
   axes(kHarmonicsBox, std::log10(10.0), std::log10(rate / 2), y0, y1, "ghl", "bcnlost", "g",
        "bcnstv", 0.0, 20.0);
   plslabelfunc(nullptr, nullptr);
-  std::vector<double> x, y;
-  for (std::size_t k = first; k < h.spectrumDb.size(); ++k) {
-    x.push_back(std::log10(static_cast<double>(k) * h.binHz));
-    y.push_back(std::max(h.spectrumDb[k], y0));
+  std::string figures;
+  for (const Series& s : series) {
+    const HarmonicAnalysis& h = s.m->harmonics;
+    std::vector<double> x, y;
+    for (std::size_t k = start; k < h.spectrumDb.size(); ++k) {
+      x.push_back(std::log10(static_cast<double>(k) * h.binHz));
+      y.push_back(std::max(h.spectrumDb[k], y0));
+    }
+    curve(x, y, s.colour, 1.2);
+    if (series.size() > 1) {
+      figures += text(figures.empty() ? "THD+N A %.1f dB" : ", B %.1f dB", h.thdNDb);
+    } else {
+      figures += text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
+                      100.0 * std::pow(10.0, h.thdNDb / 20.0));
+    }
   }
-  curve(x, y, kBlue, 1.2);
-  plcol0(kRed);
-  for (const Harmonic& hx : h.harmonics) {
-    if (!hx.belowNyquist) continue;
-    const double level = std::max(hx.levelDb, y0);
-    plptex(std::log10(hx.hz), std::min(level + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
-           text("%.0f", hx.order).c_str());
+  for (const Series& s : series) {
+    if (!s.annotated) continue;
+    plcol0(kRed);
+    for (const Harmonic& hx : s.m->harmonics.harmonics) {
+      if (!hx.belowNyquist) continue;
+      const double level = std::max(hx.levelDb, y0);
+      plptex(std::log10(hx.hz), std::min(level + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
+             text("%.0f", hx.order).c_str());
+    }
   }
-  labels("frequency (Hz)", "level (dB re fundamental)",
-         text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(h.toneHz), h.levelDbfs),
-         text("THD %.1f dB, THD+N %.1f dB (%.3g %%)", h.thdDb, h.thdNDb,
-              100.0 * std::pow(10.0, h.thdNDb / 20.0)));
+  labels(
+      "frequency (Hz)", "level (dB re fundamental)",
+      text("Harmonics of a %.0f Hz sine at %.0f dBFS", std::round(first.toneHz), first.levelDbfs),
+      figures);
   plcol0(kRed);
-  plmtex("t", -1.5, 0.03, 0.0, "red numbers: harmonic order");
+  plmtex("t", -1.5, 0.03, 0.0,
+         series.size() > 1 ? "red numbers: harmonic order (A)" : "red numbers: harmonic order");
 }
 
-void drawAliasing(const AliasAnalysis& a, double rate) {
-  const auto first = static_cast<std::size_t>(std::ceil(20.0 / a.binHz));
-  const double y0 = spectrumBottom(a.spectrumDb, first), y1 = 20.0;
+void drawAliasing(const std::vector<Series>& series, double rate) {
+  const AliasAnalysis& first = series.front().m->aliasing.back();
+  const auto start = static_cast<std::size_t>(std::ceil(20.0 / first.binHz));
+  double y0 = 0.0;
+  for (const Series& s : series) {
+    y0 = std::min(y0, spectrumBottom(s.m->aliasing.back().spectrumDb, start));
+  }
+  const double y1 = 20.0;
   const double nyquistKhz = rate / 2000.0;
   axes(kAliasingBox, 0.0, nyquistKhz, y0, y1, "g", "bcnst", "g", "bcnstv", 2.0, 20.0);
-  std::vector<double> x, y;
-  for (std::size_t k = first; k < a.spectrumDb.size(); ++k) {
-    x.push_back(static_cast<double>(k) * a.binHz / 1000.0);
-    y.push_back(std::max(a.spectrumDb[k], y0));
+  for (const Series& s : series) {
+    const AliasAnalysis& a = s.m->aliasing.back();
+    std::vector<double> x, y;
+    for (std::size_t k = start; k < a.spectrumDb.size(); ++k) {
+      x.push_back(static_cast<double>(k) * a.binHz / 1000.0);
+      y.push_back(std::max(a.spectrumDb[k], y0));
+    }
+    curve(x, y, s.colour, 1.2);
   }
-  curve(x, y, kBlue, 1.2);
   // Name the lines that stand clear of the floor: harmonics in green, folded
   // images (aliases) in red.
-  for (const FoldedHarmonic& f : a.images) {
-    if (f.levelDb < a.noiseFloorDb + 15.0 || f.levelDb < y0 + 6.0) continue;
-    plcol0(f.folded ? kRed : kGreen);
-    plptex(f.hz / 1000.0, std::min(f.levelDb + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
-           text("H%.0f", f.order).c_str());
+  for (const Series& s : series) {
+    if (!s.annotated) continue;
+    const AliasAnalysis& a = s.m->aliasing.back();
+    for (const FoldedHarmonic& f : a.images) {
+      if (f.levelDb < a.noiseFloorDb + 15.0 || f.levelDb < y0 + 6.0) continue;
+      plcol0(f.folded ? kRed : kGreen);
+      plptex(f.hz / 1000.0, std::min(f.levelDb + 3.0, y1 - 4.0), 1.0, 0.0, 0.5,
+             text("H%.0f", f.order).c_str());
+    }
+  }
+  std::string line;
+  if (series.size() > 1) {
+    const char* names[] = {"A", "B"};
+    for (std::size_t i = 0; i < series.size() && i < 2; ++i) {
+      const AliasAnalysis& a = series[i].m->aliasing.back();
+      line += std::string(i ? ", " : "strongest alias ") + names[i] +
+              text(" %.1f dB at %.2f kHz", a.strongestDb, a.strongestHz / 1000.0);
+    }
+  } else {
+    line = text("strongest alias %.1f dB at %.2f kHz: ", first.strongestDb,
+                first.strongestHz / 1000.0) +
+           explanation(first);
   }
   labels("frequency (kHz, linear: folding mirrors at Nyquist)", "level (dB re fundamental)",
-         text("Aliasing of a %.0f Hz sine at %.0f dBFS", std::round(a.toneHz), a.levelDbfs),
-         text("strongest alias %.1f dB at %.2f kHz: ", a.strongestDb, a.strongestHz / 1000.0) +
-             explanation(a));
+         text("Aliasing of a %.0f Hz sine at %.0f dBFS", std::round(first.toneHz), first.levelDbfs),
+         line);
   plcol0(kGreen);
-  plmtex("t", -1.5, 0.03, 0.0, "green: harmonics");
+  plmtex("t", -1.5, 0.03, 0.0, series.size() > 1 ? "green: harmonics (A)" : "green: harmonics");
   plcol0(kRed);
-  plmtex("t", -1.5, 0.97, 1.0, "red: folded harmonics (aliases)");
+  plmtex(
+      "t", -1.5, 0.97, 1.0,
+      series.size() > 1 ? "red: folded harmonics, aliases (A)" : "red: folded harmonics (aliases)");
 }
 
 void drawCaption(const Measurements& m) {
@@ -302,26 +393,115 @@ void drawCaption(const Measurements& m) {
   plschr(0.0, kPageTitleSize);
   plptex(0.5, 0.96, 1.0, 0.0, 0.5, (m.conditions.product + ": what it does to a signal").c_str());
   plschr(0.0, kTextSize);
-  plptex(0.5, 0.035, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());
+  const std::string cpu =
+      m.cpu.segments == 0
+          ? std::string()
+          : text("%.2f ms of thread CPU time per second of audio (%.2f %% of real time), ",
+                 m.cpu.msPerSecond, m.cpu.msPerSecond / 10.0) +
+                text("blocks of %.0f at %.0f Hz", m.cpu.blockSize, m.cpu.rate);
+  plptex(0.5, cpu.empty() ? 0.035 : 0.05, 1.0, 0.0, 0.5, conditionsLine(m.conditions).c_str());
+  if (!cpu.empty()) plptex(0.5, 0.031, 1.0, 0.0, 0.5, ("CPU: " + cpu).c_str());
   const std::string random = randomSourcesLine(m.conditions);
   plptex(0.5, 0.012, 1.0, 0.0, 0.5,
          random.empty() ? "no noise or drift parameter on" : ("Random sources " + random).c_str());
 }
 
-}  // namespace
+// Two plug-ins: the title names both, a legend their colours and settings,
+// and the caption their conditions, CPU cost and its ratio.
+void drawComparisonCaption(const std::vector<Series>& series) {
+  const Measurements& a = *series[0].m;
+  const Measurements& b = *series[1].m;
+  plvpor(0.0, 1.0, 0.0, 1.0);
+  plwind(0.0, 1.0, 0.0, 1.0);
+  plcol0(kBlack);
+  plschr(0.0, kPageTitleSize);
+  plptex(
+      0.5, 0.975, 1.0, 0.0, 0.5,
+      (a.conditions.product + " against " + b.conditions.product + ": the same signals").c_str());
+  plschr(0.0, kTextSize);
+  const char* names[] = {"A", "B"};
+  // The legend: a stroke of each colour and whom it stands for, A left, B right.
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double x = i == 0 ? kResponseBox.left : kTransferBox.left;
+    const double y = 0.947;
+    const double lineX[] = {x, x + 0.03};
+    const double lineY[] = {y + 0.004, y + 0.004};
+    plcol0(series[i].colour);
+    plwidth(5.0);
+    plline(2, lineX, lineY);
+    plwidth(1.0);
+    plcol0(kBlack);
+    plptex(x + 0.036, y, 1.0, 0.0, 0.0,
+           (std::string(names[i]) + ": " + contenderLine(series[i].m->conditions)).c_str());
+  }
+  const Conditions& c = a.conditions;
+  std::string line =
+      text("%.0f Hz, ", c.rate) +
+      (c.offline ? "offline process level" : "real-time process level") +
+      text(", latency compensated: A %.0f, B %.0f samples", c.latency, b.conditions.latency);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Conditions& ci = series[i].m->conditions;
+    if (!ci.audioMapping.empty()) line += std::string("; ") + names[i] + ": " + ci.audioMapping;
+  }
+  plptex(0.5, 0.05, 1.0, 0.0, 0.5, line.c_str());
+  if (a.cpu.segments > 0 && b.cpu.segments > 0) {
+    plptex(0.5, 0.031, 1.0, 0.0, 0.5,
+           text("CPU per second of audio, measured in turns (blocks of %.0f at %.0f Hz): ",
+                a.cpu.blockSize, a.cpu.rate)
+               .append(text("A %.2f ms, B %.2f ms, B / A = %.2f", a.cpu.msPerSecond,
+                            b.cpu.msPerSecond, b.cpu.msPerSecond / a.cpu.msPerSecond))
+               .c_str());
+  }
+  std::string random;
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (const RandomSource& r : series[i].m->conditions.randomSources) {
+      random += (random.empty() ? "" : ", ") + std::string(names[i]) + " " + r.name +
+                text(" %g", static_cast<double>(r.value));
+    }
+  }
+  plptex(0.5, 0.012, 1.0, 0.0, 0.5,
+         random.empty() ? "no noise or drift parameter on"
+                        : ("Random sources on (part of every figure): " + random).c_str());
+}
 
-void drawPlot(const Measurements& m, const std::string& path, PlotSize size) {
+void requireDevice() {
   // PLplot ends the program when asked for a device it lacks; ask first.
   if (!hasDevice("pngcairo")) {
     throw std::runtime_error("PLplot has no pngcairo device (Debian: plplot-driver-cairo)");
   }
+}
+
+void drawPanels(const std::vector<Series>& series) {
+  const double rate = series.front().m->conditions.rate;
+  drawResponse(series, rate);
+  drawTransfer(series);
+  drawHarmonics(series, rate);
+  bool aliasing = true;
+  for (const Series& s : series) aliasing = aliasing && !s.m->aliasing.empty();
+  if (aliasing) drawAliasing(series, rate);
+}
+
+}  // namespace
+
+void drawPlot(const Measurements& m, const std::string& path, PlotSize size) {
+  requireDevice();
   Page page(path, size);
-  const double rate = m.conditions.rate;
-  drawResponse(m.response, rate);
-  drawTransfer(m.transfer);
-  drawHarmonics(m.harmonics, rate);
-  if (!m.aliasing.empty()) drawAliasing(m.aliasing.back(), rate);
+  const std::vector<Series> series = {{&m, kBlue, kOrange, kRed, true}};
+  drawPanels(series);
   drawCaption(m);
+}
+
+void drawComparisonPlot(const Measurements& a, const Measurements& b, const std::string& path,
+                        PlotSize size) {
+  if (a.conditions.rate != b.conditions.rate) {
+    throw std::runtime_error("the two plug-ins were measured at different rates");
+  }
+  requireDevice();
+  Page page(path, size);
+  const std::vector<Series> series = {{&a, kBlue, kBlue, kBlue, true},
+                                      {&b, kPurple, kPurple, kPurple, false}};
+  drawPanels(series);
+  drawComparisonCaption(series);
 }
 
 }  // namespace measure

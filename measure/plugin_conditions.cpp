@@ -15,6 +15,7 @@ Conditions describe(host::PluginInstance& plugin, double rate, int blockSize, bo
   c.offline = offline;
   c.latency = std::max(plugin.latency(), 0);
   c.settings = std::move(settings);
+  c.audioMapping = plugin.audioMapping();
   for (const std::string& name : kRandomSourceNames) {
     const int position = plugin.findParameter(name);
     if (position < 0) continue;

@@ -24,6 +24,7 @@ struct Conditions {
   int latency = 0;                    // as the plug-in reports it, compensated
   std::vector<std::string> settings;  // NAME=VALUE as the user gave them
   std::vector<RandomSource> randomSources;
+  std::string audioMapping;  // how the plug-in's ports became the channels, when not one to one
 };
 
 // Parameters whose names say they add noise or drift. A plug-in without any

@@ -104,7 +104,17 @@ std::string conditionsLine(const Conditions& c) {
   line += ", settings: ";
   if (c.settings.empty()) line += "defaults";
   for (std::size_t i = 0; i < c.settings.size(); ++i) line += (i ? " " : "") + c.settings[i];
+  if (!c.audioMapping.empty()) line += "; " + c.audioMapping;
   return line;
+}
+
+std::string cpuLine(const CpuCost& cpu) {
+  if (cpu.segments == 0) return {};
+  return format(
+      "%.3f ms of CPU per second of audio (%.2f %% of real time): the plug-in's thread CPU "
+      "time in its process calls, median of %d segments of %.2f s, blocks of %d at %.0f Hz",
+      cpu.msPerSecond, cpu.msPerSecond / 10.0, cpu.segments, cpu.segmentSeconds, cpu.blockSize,
+      cpu.rate);
 }
 
 std::string randomSourcesLine(const Conditions& c) {
@@ -141,6 +151,7 @@ void printReport(const Measurements& m, std::ostream& out) {
   printTransfer(m.transfer, out);
   printHarmonics(m.harmonics, out);
   printAliasing(m.aliasing, out);
+  if (const std::string cpu = cpuLine(m.cpu); !cpu.empty()) out << "\nCPU cost: " << cpu << "\n";
 }
 
 }  // namespace measure

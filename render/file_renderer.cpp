@@ -39,6 +39,7 @@ RenderResult renderThrough(host::PluginInstance& plugin, AudioReader& in, AudioW
   // The first `latency` output frames answer no input frame: drop them, and
   // feed as many frames of silence after the input so its end comes out.
   const std::int64_t latency = std::max(plugin.latency(), 0);
+  const bool monoOut = plugin.outputChannels() == 1;
   std::int64_t toDrop = latency;
   std::int64_t silenceLeft = latency;
   bool inputDone = false;
@@ -72,6 +73,7 @@ RenderResult renderThrough(host::PluginInstance& plugin, AudioReader& in, AudioW
               inR.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
 
     plugin.process(inputs, outputs, static_cast<int>(frames));
+    if (monoOut) std::copy_n(outL.begin(), frames, outR.begin());  // one output feeds both sides
 
     const std::size_t first =
         static_cast<std::size_t>(std::min<std::int64_t>(toDrop, static_cast<std::int64_t>(frames)));

@@ -14,7 +14,8 @@ namespace {
 bool takesValue(const std::string& option) {
   return option == "--set" || option == "--block" || option == "--plugin" ||
          option == "--make-demo" || option == "--snapshot" || option == "--rate" ||
-         option == "--plot";
+         option == "--plot" || option == "--against" || option == "--set-b" ||
+         option == "--cpu-seconds";
 }
 
 // A whole number from text, or nothing when text is not exactly one.
@@ -45,13 +46,25 @@ int parseRate(const std::string& text) {
   return static_cast<int>(n);
 }
 
-ParameterSetting parseSetting(const std::string& text) {
+double parseCpuSeconds(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double seconds = std::strtod(begin, &end);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || *end != '\0' ||
+      !(seconds >= 0.0 && seconds <= 600.0)) {
+    throw Failure("--cpu-seconds wants seconds of audio from 0 to 600, got '" + text + "'");
+  }
+  return seconds;
+}
+
+ParameterSetting parseSetting(const std::string& option, const std::string& text) {
   const auto equals = text.find('=');
   if (equals == std::string::npos || equals == 0) {
-    throw Failure("--set wants NAME=VALUE, got '" + text + "'");
+    throw Failure(option + " wants NAME=VALUE, got '" + text + "'");
   }
   const std::string name = text.substr(0, equals);
-  return {name, parseParameterValue(name, text.substr(equals + 1))};
+  const std::string value = text.substr(equals + 1);
+  return {name, parseParameterValue(name, value), value};
 }
 
 }  // namespace
@@ -65,11 +78,6 @@ float parseParameterValue(const std::string& name, const std::string& text) {
                       end != begin && *end == '\0' && std::isfinite(value);
   if (!number) {
     throw Failure("--set " + name + ": '" + text + "' is not a finite number");
-  }
-  // Parameter values are normalised; hosts never send others, and plug-ins
-  // need not survive them.
-  if (!(value >= 0.0f && value <= 1.0f)) {
-    throw Failure("--set " + name + ": '" + text + "' is outside 0 to 1 (values are normalised)");
   }
   return value + 0.0f;  // -0 as 0
 }
@@ -105,7 +113,17 @@ Options parseOptions(int argc, const char* const* argv) {
     }
 
     if (arg == "--set") {
-      options.settings.push_back(parseSetting(value));
+      options.settings.push_back(parseSetting(arg, value));
+    } else if (arg == "--set-b") {
+      options.againstSettings.push_back(parseSetting(arg, value));
+      if (measureOnly.empty()) measureOnly = arg;
+    } else if (arg == "--cpu-seconds") {
+      options.cpuSeconds = parseCpuSeconds(value);
+      if (measureOnly.empty()) measureOnly = arg;
+    } else if (arg == "--against") {
+      if (value.empty()) throw Failure("--against needs a plug-in");
+      options.againstPath = value;
+      if (measureOnly.empty()) measureOnly = arg;
     } else if (arg == "--block") {
       options.blockSize = parseBlockSize(value);
     } else if (arg == "--plugin") {
@@ -158,6 +176,9 @@ Options parseOptions(int argc, const char* const* argv) {
     case Command::Help: break;
   }
 
+  if (!options.againstSettings.empty() && options.againstPath.empty()) {
+    throw Failure("--set-b sets the plug-in of --against, which is missing");
+  }
   if (options.pluginPath.empty()) options.pluginPath = defaultPluginPath();
   return options;
 }
@@ -169,16 +190,20 @@ void printUsage(std::ostream& out) {
          "       kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
          "       kelvara-render --measure [--plugin PATH] [--set NAME=VALUE ...] [--rate HZ]\n"
          "                      [--realtime] [--plot PLOT.png]\n"
+         "                      [--against PATH [--set-b NAME=VALUE ...]] [--cpu-seconds S]\n"
          "\n"
          "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
          "\n"
          "  --set NAME=VALUE  set a parameter, named as --info lists it (any case), to a\n"
-         "                    normalised value from 0 to 1; repeatable\n"
+         "                    normalised value from 0 to 1; repeatable. LV2 controls are\n"
+         "                    named by symbol or name and set in the plug-in's own units,\n"
+         "                    within the range --info lists\n"
          "  --block N         frames per processing block, 1 to 65536 (default 512)\n"
          "  --realtime        render at the real-time process level; by default the\n"
          "                    offline level, where \"Full Quality on Render\" applies\n"
          "  --plugin PATH     the plug-in: a VST 2.4 module (.so) or a CLAP module (.clap);\n"
+         "                    an LV2 plug-in by URI (urn:..., http://...) or bundle (.lv2);\n"
          "                    default: Kelvara.so beside this program\n"
          "  --info            print the plug-in's identity and parameter table\n"
          "  --make-demo OUT   write a 3 s stereo demo signal (plucked notes) to OUT\n"
@@ -187,10 +212,16 @@ void printUsage(std::ostream& out) {
          "  --measure         measure the plug-in with generated signals and print the\n"
          "                    frequency response at -40 dBFS, the transfer curve, the\n"
          "                    harmonics of a 1 kHz sine and the aliasing of 5 and 9 kHz\n"
-         "                    sines at -6 dBFS; works for any VST 2.4 or CLAP plug-in\n"
-         "                    (--plugin)\n"
+         "                    sines at -6 dBFS, and its CPU time per second of audio\n"
+         "                    (blocks of 512 at 48 kHz); works for any VST 2.4, CLAP or\n"
+         "                    LV2 plug-in (--plugin)\n"
          "  --rate HZ         the sample rate to measure at (default 48000)\n"
          "  --plot PLOT.png   with --measure, also draw the four measurements into a PNG\n"
+         "  --against PATH    with --measure, measure a second plug-in with the same\n"
+         "                    signals, compare the two and draw both on one plot\n"
+         "  --set-b NAME=VALUE  like --set, for the plug-in of --against\n"
+         "  --cpu-seconds S   seconds of audio each plug-in is timed on (default 20;\n"
+         "                    0 leaves the CPU figure out)\n"
          "  -h, --help        show this text\n"
          "\n"
          "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"

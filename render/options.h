@@ -9,10 +9,12 @@ namespace render {
 
 enum class Command { Render, Info, MakeDemo, Snapshot, Measure, Help };
 
-// One --set NAME=VALUE; the name is matched against the plug-in's names later.
+// One --set NAME=VALUE; the name is matched against the plug-in's names, and
+// the value against the parameter's range, once the plug-in is loaded.
 struct ParameterSetting {
   std::string name;
   float value;
+  std::string text;  // the value as given, for messages and reports
 };
 
 inline constexpr int kDefaultBlockSize = 512;
@@ -31,13 +33,16 @@ struct Options {
   bool realtime = false;
   int rate = kDefaultMeasureRate;  // --measure only
   std::string plotPath;            // --measure only; empty: no plot
+  double cpuSeconds = 20.0;        // --measure only: audio per plug-in for the CPU figure; 0: none
+  std::string againstPath;         // --measure only: a second plug-in measured beside the first
+  std::vector<ParameterSetting> againstSettings;  // its --set-b settings
 };
 
 // Parses argv[1..]; throws Failure with a one-line reason on bad usage.
 Options parseOptions(int argc, const char* const* argv);
 
-// A normalised parameter value: a whole-string decimal number from 0 to 1.
-// Throws Failure naming the parameter when text is not one.
+// A parameter value: a whole-string finite decimal number. Throws Failure
+// naming the parameter when text is not one. Its range is the plug-in's to say.
 float parseParameterValue(const std::string& name, const std::string& text);
 
 void printUsage(std::ostream& out);

@@ -87,6 +87,15 @@ void runRender(const Options& options) {
     throw Failure(e.what());
   }
   setup.parameters = resolveParameters(*plugin, options.settings);
+  // Files are rendered in stereo, through one or two channels each way.
+  const int ins = plugin->inputChannels(), outs = plugin->outputChannels();
+  if (ins < 1)
+    throw Failure("cannot render through " + options.pluginPath + ": it has no audio input");
+  if (ins > 2 || outs < 1 || outs > 2) {
+    throw Failure("cannot render through " + options.pluginPath + ": it has " +
+                  std::to_string(ins) + " audio inputs and " + std::to_string(outs) +
+                  " outputs; rendering takes one or two of each");
+  }
 
   PendingOutput pending(options.output);
   AudioWriter out(pending.fd(), options.output, *format, 2, in.sampleRate());

@@ -25,7 +25,7 @@ if [ "${1:-}" != "--demo" ]; then
     plplot-driver-cairo
     libxtst-dev fonts-liberation
     xvfb xauth x11-utils xdotool
-    lsp-plugins-vst calf-plugins
+    lsp-plugins-vst calf-plugins ardour-lv2-plugins
     liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
     qtractor
     python3-scipy python3-numpy

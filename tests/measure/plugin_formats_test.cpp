@@ -15,7 +15,9 @@ using render_test::ToolRun;
 TEST(PluginFormats, BothFormatsOfOnePluginMeasureTheSame) {
   for (const char* level : {"--realtime", "--block"}) {
     SCOPED_TRACE(level);
-    std::vector<std::string> common = {"--measure", "--set", "a=0.1", "--set", "b=0.05"};
+    // The CPU figure is a timing, never the same twice: left out.
+    std::vector<std::string> common = {"--measure", "--set",         "a=0.1", "--set",
+                                       "b=0.05",    "--cpu-seconds", "0"};
     if (std::string(level) == "--block") {
       common.insert(common.end(), {"--block", "100"});  // and the offline level
     } else {
@@ -62,7 +64,7 @@ TEST(PluginFormats, UnsupportedFormatsAndBrokenModulesGiveOneLine) {
   } cases[] = {
       {"/nonexistent/x.clap", "cannot load plug-in /nonexistent/x.clap"},
       {"/nonexistent/x.vst3", "VST3 bundles are not supported"},
-      {"urn:example:plugin", "LV2 plug-ins are not supported"},
+      {"urn:example:plugin", "no installed LV2 plug-in has this URI"},
       // A VST 2.4 module under a CLAP name has no clap_entry.
       {POLYNOMIAL_VST2_AS_CLAP_PATH, "does not export clap_entry"},
   };
