@@ -22,6 +22,8 @@ void AEffGUIEditor::idle() {
   if (frame != nullptr && !frame->isInIdle()) frame->idle();
 }
 
+int AEffGUIEditor::connectionFd() const { return frame != nullptr ? frame->getConnectionFd() : -1; }
+
 bool AEffGUIEditor::setKnobMode(int mode) {
   VSTGUI::setKnobMode(mode);
   return true;

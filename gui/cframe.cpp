@@ -33,6 +33,8 @@ CFrame::~CFrame() {
 
 unsigned long CFrame::getWindowId() const { return window ? window->id() : 0; }
 
+int CFrame::getConnectionFd() const { return window ? window->connectionFd() : -1; }
+
 void CFrame::setBackground(CBitmap* bitmap) {
   if (bitmap != nullptr) bitmap->remember();
   if (background != nullptr) background->forget();

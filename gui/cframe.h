@@ -28,6 +28,7 @@ class CFrame : public CView {
 
   bool hasWindow() const { return window != nullptr; }
   unsigned long getWindowId() const;  // 0 without a window
+  int getConnectionFd() const;        // the window's X connection; -1 without a window
 
   // Holds a reference on the background for as long as it shows it.
   void setBackground(CBitmap* bitmap);

@@ -23,6 +23,9 @@ class X11Window {
   X11Window& operator=(const X11Window&) = delete;
 
   unsigned long id() const { return window; }
+  // The file descriptor of the window's display connection, readable when
+  // events wait, for hosts that watch descriptors instead of idling us.
+  int connectionFd() const;
 
   // Hands every waiting event to target; true when part of the window was
   // exposed and must be shown again.

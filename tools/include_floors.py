@@ -17,15 +17,16 @@ from xml.sax.saxutils import escape
 # From the top floor down; within a floor, in drawing order.
 FLOORS = [
     ("tools", ["host", "render", "measure", "tools"]),
-    ("adapters and editor", ["shell", "editor", "lv2"]),
+    ("adapters and editor", ["shell", "editor", "lv2", "vst3"]),
     ("engine", ["engine"]),
-    ("bottom", ["vst", "clap", "parameters", "dsp", "gui"]),
+    ("bottom", ["vst", "clap", "vst3_interfaces", "parameters", "dsp", "gui"]),
 ]
 # Includes allowed within a floor: the formats' adapters show the editor; the
 # tools share the host and the analyser.
 ACROSS = {
     ("shell", "editor"),
     ("lv2", "editor"),
+    ("vst3", "editor"),
     ("render", "host"),
     ("render", "measure"),
     ("measure", "host"),
@@ -36,6 +37,7 @@ ACROSS = {
 RESERVED = {
     "vst": {"shell", "host"},
     "clap": {"host"},
+    "vst3_interfaces": {"vst3", "host"},
     "gui": {"editor", "lv2"},
 }
 ABOVE_ALL = {"tests", "bench"}
