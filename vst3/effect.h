@@ -61,7 +61,8 @@ class Effect final : public Steinberg::Vst::IComponent,
                                                Steinberg::Vst::RoutingInfo& out) override;
   Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type,
                                             Steinberg::Vst::BusDirection direction,
-                                            Steinberg::int32 index, Steinberg::TBool state) override;
+                                            Steinberg::int32 index,
+                                            Steinberg::TBool state) override;
   Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
   // The state record, for the component and the controller alike (the two
   // interfaces share these two calls).
@@ -73,9 +74,9 @@ class Effect final : public Steinberg::Vst::IComponent,
                                                    Steinberg::int32 inputCount,
                                                    Steinberg::Vst::SpeakerArrangement* outputs,
                                                    Steinberg::int32 outputCount) override;
-  Steinberg::tresult PLUGIN_API getBusArrangement(
-      Steinberg::Vst::BusDirection direction, Steinberg::int32 index,
-      Steinberg::Vst::SpeakerArrangement& arrangement) override;
+  Steinberg::tresult PLUGIN_API
+  getBusArrangement(Steinberg::Vst::BusDirection direction, Steinberg::int32 index,
+                    Steinberg::Vst::SpeakerArrangement& arrangement) override;
   Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSize) override;
   Steinberg::uint32 PLUGIN_API getLatencySamples() override;
   Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
@@ -97,15 +98,15 @@ class Effect final : public Steinberg::Vst::IComponent,
   Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID id,
                                                       Steinberg::Vst::TChar* text,
                                                       Steinberg::Vst::ParamValue& value) override;
-  Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
-      Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
-  Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(
-      Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plain) override;
+  Steinberg::Vst::ParamValue PLUGIN_API
+  normalizedParamToPlain(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+  Steinberg::Vst::ParamValue PLUGIN_API
+  plainParamToNormalized(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plain) override;
   Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
-  Steinberg::tresult PLUGIN_API setComponentHandler(
-      Steinberg::Vst::IComponentHandler* handler) override;
+  Steinberg::tresult PLUGIN_API
+  setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // IToolRequests

@@ -14,9 +14,7 @@ using namespace Steinberg;
 
 namespace {
 
-bool isMainAudioBus(Vst::MediaType type, int32 index) {
-  return type == Vst::kAudio && index == 0;
-}
+bool isMainAudioBus(Vst::MediaType type, int32 index) { return type == Vst::kAudio && index == 0; }
 
 }  // namespace
 
@@ -27,14 +25,13 @@ int32 PLUGIN_API Effect::getBusCount(Vst::MediaType type, Vst::BusDirection) {
   return type == Vst::kAudio ? 1 : 0;
 }
 
-tresult PLUGIN_API Effect::getBusInfo(Vst::MediaType type, Vst::BusDirection direction,
-                                      int32 index, Vst::BusInfo& bus) {
+tresult PLUGIN_API Effect::getBusInfo(Vst::MediaType type, Vst::BusDirection direction, int32 index,
+                                      Vst::BusInfo& bus) {
   if (!isMainAudioBus(type, index)) return kInvalidArgument;
   bus.mediaType = Vst::kAudio;
   bus.direction = direction;
   bus.channelCount = 2;
-  copyToUtf16(direction == Vst::kInput ? "Stereo In" : "Stereo Out", bus.name,
-              std::size(bus.name));
+  copyToUtf16(direction == Vst::kInput ? "Stereo In" : "Stereo Out", bus.name, std::size(bus.name));
   bus.busType = Vst::kMain;
   bus.flags = Vst::BusInfo::kDefaultActive;
   return kResultOk;
@@ -44,8 +41,7 @@ tresult PLUGIN_API Effect::getRoutingInfo(Vst::RoutingInfo&, Vst::RoutingInfo&) 
   return kNotImplemented;
 }
 
-tresult PLUGIN_API Effect::activateBus(Vst::MediaType type, Vst::BusDirection, int32 index,
-                                       TBool) {
+tresult PLUGIN_API Effect::activateBus(Vst::MediaType type, Vst::BusDirection, int32 index, TBool) {
   return isMainAudioBus(type, index) ? kResultOk : kInvalidArgument;
 }
 
@@ -53,8 +49,7 @@ tresult PLUGIN_API Effect::setActive(TBool) { return kResultOk; }
 
 // Stereo in and out, and nothing else.
 tresult PLUGIN_API Effect::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 inputCount,
-                                              Vst::SpeakerArrangement* outputs,
-                                              int32 outputCount) {
+                                              Vst::SpeakerArrangement* outputs, int32 outputCount) {
   const bool stereo = inputCount == 1 && outputCount == 1 && inputs != nullptr &&
                       outputs != nullptr && inputs[0] == Vst::SpeakerArr::kStereo &&
                       outputs[0] == Vst::SpeakerArr::kStereo;
@@ -112,9 +107,9 @@ tresult PLUGIN_API Effect::process(Vst::ProcessData& data) {
   if (data.numSamples <= 0) return kResultOk;  // a call that only brings values
   if (data.symbolicSampleSize != Vst::kSample32) return kResultFalse;
 
-  processor.prepare(sampleRate.load(std::memory_order_relaxed),
-                    data.processMode == Vst::kOffline ? ProcessLevel::rendering
-                                                      : ProcessLevel::realtime);
+  processor.prepare(sampleRate.load(std::memory_order_relaxed), data.processMode == Vst::kOffline
+                                                                    ? ProcessLevel::rendering
+                                                                    : ProcessLevel::realtime);
   const bool haveInput = data.numInputs > 0 && data.inputs != nullptr &&
                          data.inputs[0].numChannels >= 2 &&
                          data.inputs[0].channelBuffers32 != nullptr;

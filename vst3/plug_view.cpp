@@ -62,7 +62,7 @@ uint32 PLUGIN_API PlugView::release() {
 
 tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type) {
   return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue
-                                                                                   : kResultFalse;
+                                                                                  : kResultFalse;
 }
 
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type) {

@@ -11,8 +11,7 @@ namespace kelvara::vst3 {
 class IToolRequests : public Steinberg::FUnknown {
  public:
   // The parameter's current value in the units its editor read-out shows.
-  virtual Steinberg::tresult PLUGIN_API valueInUnits(Steinberg::Vst::ParamID id,
-                                                     double* units) = 0;
+  virtual Steinberg::tresult PLUGIN_API valueInUnits(Steinberg::Vst::ParamID id, double* units) = 0;
   // Draws the editor, as it looks for the current values, into a PNG file at path.
   virtual Steinberg::tresult PLUGIN_API drawSnapshot(const char* path) = 0;
 

@@ -15,6 +15,6 @@ bool isInterface(const Steinberg::TUID iid) {
 }  // namespace host
 
 // addRef and release for an object the host owns.
-#define KELVARA_HOST_OWNED_REFERENCES                                  \
-  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }        \
+#define KELVARA_HOST_OWNED_REFERENCES                          \
+  Steinberg::uint32 PLUGIN_API addRef() override { return 1; } \
   Steinberg::uint32 PLUGIN_API release() override { return 1; }

@@ -31,7 +31,8 @@ tresult PLUGIN_API MemoryStream::write(void* buffer, int32 numBytes, int32* numB
   if (numBytes < 0 || (buffer == nullptr && numBytes > 0)) return kInvalidArgument;
   const auto end = static_cast<std::size_t>(position_) + static_cast<std::size_t>(numBytes);
   if (bytes_.size() < end) bytes_.resize(end);
-  if (numBytes > 0) std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(numBytes));
+  if (numBytes > 0)
+    std::memcpy(bytes_.data() + position_, buffer, static_cast<std::size_t>(numBytes));
   position_ += numBytes;
   if (numBytesWritten != nullptr) *numBytesWritten = numBytes;
   return kResultOk;
