@@ -45,12 +45,12 @@ struct TimedChange {
 };
 
 const std::vector<TimedChange> kChanges = {
-    {1, kelvara::kDrive, 0.9f, 0},       {2, kelvara::kCutoff, 0.3f, 7},
-    {2, kelvara::kLpOn, 1.0f, 1},        {3, kelvara::kQuality, 0.7f, 0},
-    {4, kelvara::kPeakOn, 1.0f, 3},      {4, kelvara::kPeakGain, 0.9f, 0},
-    {5, kelvara::kMono, 1.0f, 2},        {6, kelvara::kBypass, 1.0f, 0},
-    {7, kelvara::kBypass, 0.0f, 5},      {7, kelvara::kPhaseFlip, 1.0f, 0},
-    {8, kelvara::kVolume, 0.8f, 0},      {9, kelvara::kFullQualityOnRender, 0.0f, 1},
+    {1, kelvara::kDrive, 0.9f, 0},  {2, kelvara::kCutoff, 0.3f, 7},
+    {2, kelvara::kLpOn, 1.0f, 1},   {3, kelvara::kQuality, 0.7f, 0},
+    {4, kelvara::kPeakOn, 1.0f, 3}, {4, kelvara::kPeakGain, 0.9f, 0},
+    {5, kelvara::kMono, 1.0f, 2},   {6, kelvara::kBypass, 1.0f, 0},
+    {7, kelvara::kBypass, 0.0f, 5}, {7, kelvara::kPhaseFlip, 1.0f, 0},
+    {8, kelvara::kVolume, 0.8f, 0}, {9, kelvara::kFullQualityOnRender, 0.0f, 1},
 };
 
 class Vst3Render : public ::testing::TestWithParam<RenderCase> {};
@@ -69,8 +69,8 @@ TEST_P(Vst3Render, EqualsTheVst2PluginBitForBit) {
   vst3Settings.sampleRate = kRate;
   vst3Settings.blockSize = c.blockSize;
   host::Vst3Plugin vst3(bundlePath(), vst3Settings);
-  for (host::PluginInstance* plugin : {static_cast<host::PluginInstance*>(&vst2),
-                                       static_cast<host::PluginInstance*>(&vst3)}) {
+  for (host::PluginInstance* plugin :
+       {static_cast<host::PluginInstance*>(&vst2), static_cast<host::PluginInstance*>(&vst3)}) {
     plugin->setProcessLevel(c.level);
   }
   for (const Setting& s : c.settings) {
@@ -112,12 +112,12 @@ TEST_P(Vst3Render, EqualsTheVst2PluginBitForBit) {
 }
 
 const std::vector<Setting> kDefaults{};
-const std::vector<Setting> kHot{{kelvara::kDrive, 0.7f}, {kelvara::kBoost, 1.0f},
-                                {kelvara::kBias, 0.8f}};
-const std::vector<Setting> kFilters{
-    {kelvara::kHpOn, 1.0f},      {kelvara::kHpFreq, 0.6f},    {kelvara::kShelfOn, 1.0f},
-    {kelvara::kShelfGain, 0.2f}, {kelvara::kLpOn, 1.0f},      {kelvara::kResonance, 0.8f},
-    {kelvara::kNoise, 0.6f},     {kelvara::kAnalogDrift, 0.9f}};
+const std::vector<Setting> kHot{
+    {kelvara::kDrive, 0.7f}, {kelvara::kBoost, 1.0f}, {kelvara::kBias, 0.8f}};
+const std::vector<Setting> kFilters{{kelvara::kHpOn, 1.0f},    {kelvara::kHpFreq, 0.6f},
+                                    {kelvara::kShelfOn, 1.0f}, {kelvara::kShelfGain, 0.2f},
+                                    {kelvara::kLpOn, 1.0f},    {kelvara::kResonance, 0.8f},
+                                    {kelvara::kNoise, 0.6f},   {kelvara::kAnalogDrift, 0.9f}};
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsBlocksAndLevels, Vst3Render,

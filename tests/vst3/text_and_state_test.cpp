@@ -76,7 +76,8 @@ class Vst3State : public ::testing::Test {
     source.setParameterValue(source.findParameter("Analog Drift"), 0.3);
     source.activate(44100.0, 64);
     StereoBlock block(64);
-    source.processBlock(block.in.data(), block.out.data(), 64, {});  // the values reach the processor
+    source.processBlock(block.in.data(), block.out.data(), 64,
+                        {});  // the values reach the processor
   }
 
   std::vector<std::uint8_t> controllerValues(host::Vst3Plugin& plugin) {
@@ -116,12 +117,12 @@ TEST_F(Vst3State, BadOrShortRecordsAreRefusedChangeNothingAndNoByteBeyondTheReco
   const auto valuesBefore = controllerValues(target);
 
   std::vector<std::vector<std::uint8_t>> bad;
-  bad.push_back({});                                                 // empty
-  bad.emplace_back(good.begin(), good.begin() + 50);                 // cut short
-  bad.emplace_back(good.begin(), good.end() - 1);                    // one byte short
-  bad.push_back(good), bad.back()[0] = 'X';                          // not our tag
-  bad.push_back(good), bad.back()[4] = 2;                            // another version
-  bad.push_back(good), bad.back()[8] = 21;                           // another count
+  bad.push_back({});                                                  // empty
+  bad.emplace_back(good.begin(), good.begin() + 50);                  // cut short
+  bad.emplace_back(good.begin(), good.end() - 1);                     // one byte short
+  bad.push_back(good), bad.back()[0] = 'X';                           // not our tag
+  bad.push_back(good), bad.back()[4] = 2;                             // another version
+  bad.push_back(good), bad.back()[8] = 21;                            // another count
   bad.push_back(good), std::memset(bad.back().data() + 12, 0xff, 4);  // a NaN
   for (const auto& record : bad) {
     SCOPED_TRACE("a record of " + std::to_string(record.size()) + " bytes");
