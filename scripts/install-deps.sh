@@ -29,6 +29,7 @@ if [ "${1:-}" != "--demo" ]; then
     xvfb xauth x11-utils xdotool
     lsp-plugins-vst calf-plugins
     liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
+    ardour
     python3-scipy python3-numpy
   )
 fi
