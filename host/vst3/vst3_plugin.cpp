@@ -258,14 +258,20 @@ tresult Vst3Plugin::processBlock(float** inputs, float** outputs, int frames,
                                  const std::vector<ParamChange>& changes) {
   blockChanges_.clear();
   outputChanges_.clear();
+  // Values set, and what the editor performed, since the last block: the
+  // last of each parameter, at the block's start, as a host forwards them.
+  std::vector<ParamChange> since;
   {
     std::lock_guard lock(mutex_);
-    for (const ParamChange& c : pending_) blockChanges_.add(c.id, c.offset, c.value);
-    pending_.clear();
+    since.swap(pending_);
   }
-  // What the editor performed goes to the processor, as a host forwards it.
   for (const ComponentHandler::Edit& e : handler_.takePerformed()) {
-    blockChanges_.add(e.id, 0, e.value);
+    since.push_back({0, e.id, e.value});
+  }
+  for (auto c = since.begin(); c != since.end(); ++c) {
+    const bool setAgain = std::any_of(c + 1, since.end(),
+                                      [&](const ParamChange& later) { return later.id == c->id; });
+    if (!setAgain) blockChanges_.add(c->id, 0, c->value);
   }
   for (const ParamChange& c : changes) blockChanges_.add(c.id, c.offset, c.value);
 

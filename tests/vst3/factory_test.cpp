@@ -127,6 +127,22 @@ TEST(Vst3Component, ParametersAreTheVst2IndexesWithTheirNamesDefaultsStepsAndFla
   EXPECT_NE(controller->getParamStringByValue(kelvara::kClipIndicator, 1.0, text), kResultOk);
 }
 
+// A host's values between two blocks reach the processor with the next one,
+// however many there were: the last of each.
+TEST(Vst3Component, ValuesSetBetweenBlocksReachTheProcessorWithTheNext) {
+  host::Vst3Plugin plugin(bundlePath());
+  const int drive = plugin.findParameter("Drive");
+  for (int i = 0; i <= 40; ++i) plugin.setParameterValue(drive, i / 40.0 * 0.75);
+  plugin.activate(44100.0, 32);
+  StereoBlock block(32);
+  plugin.process(block.in.data(), block.out.data(), 32);
+  const auto state = plugin.saveState();
+  ASSERT_TRUE(state.has_value());
+  float stored = 0.0f;
+  std::memcpy(&stored, state->data() + 12 + 4 * kelvara::kDrive, sizeof stored);
+  EXPECT_EQ(stored, 0.75f);
+}
+
 // The two levels differ (Full Quality on Render raises the oversampling), so
 // the comparisons with the VST 2.4 plug-in tell them apart.
 TEST(Vst3RenderLevels, OfflineRendersDifferentlyFromRealtime) {
