@@ -79,10 +79,9 @@ bool numberInShownUnit(Units units, std::string_view text, double* number) {
   // "-inf dB" is the text of silence.
   if (error != std::errc() || std::isnan(parsed)) return false;
   const std::string_view unit = trimmed(text.substr(static_cast<std::size_t>(end - text.data())));
-  const bool kilohertzShown = units == Units::cutoffKilohertz ||
-                              units == Units::peakFreqKilohertz ||
-                              units == Units::shelfFreqKilohertz ||
-                              units == Units::oversampledKilohertz;
+  const bool kilohertzShown =
+      units == Units::cutoffKilohertz || units == Units::peakFreqKilohertz ||
+      units == Units::shelfFreqKilohertz || units == Units::oversampledKilohertz;
   if (unit.empty()) {
     *number = parsed;
   } else if (equalsIgnoringCase(unit, "khz") && (kilohertzShown || units == Units::hpFreqHertz)) {

@@ -39,7 +39,7 @@ TEST(UnitText, WorkedValues) {
       {kVolume, 1.0f, kDefaultValues, {}, "+18.1 dB"},
       {kPeakGain, 0.0f, kDefaultValues, {}, "-15.0 dB"},
       {kPeakGain, 0.4999f, kDefaultValues, {}, "+0.0 dB"},  // no "-0.0"
-      {kNoise, 0.12f, kDefaultValues, {}, "-76.8 dB"},  // 20·log10(0.01·0.12² + 1e-6)
+      {kNoise, 0.12f, kDefaultValues, {}, "-76.8 dB"},      // 20·log10(0.01·0.12² + 1e-6)
       {kNoise, 0.0f, kDefaultValues, {}, "-120.0 dB"},
       {kCutoff, 1.0f, kDefaultValues, {}, "20.00 kHz"},
       {kCutoff, 0.5f, kDefaultValues, {}, "10.50 kHz"},
@@ -47,8 +47,8 @@ TEST(UnitText, WorkedValues) {
       {kPeakFreq, 0.4f, kDefaultValues, {}, "0.41 kHz"},  // 0.4³·4900 + 100 Hz
       {kHpFreq, 1.0f, kDefaultValues, {}, "1000.0 Hz"},
       {kHpFreq, 0.0f, kDefaultValues, {}, "1.0 Hz"},
-      {kQuality, 0.16f, kDefaultValues, {}, "176.4 kHz"},  // factor 4 at 44.1 kHz
-      {kQuality, 0.16f, kDefaultValues, rendering, "1411.2 kHz"},  // factor 32
+      {kQuality, 0.16f, kDefaultValues, {}, "176.4 kHz"},                 // factor 4 at 44.1 kHz
+      {kQuality, 0.16f, kDefaultValues, rendering, "1411.2 kHz"},         // factor 32
       {kQuality, 0.16f, kDefaultValues, {96000.0f, false}, "192.0 kHz"},  // factor 2
       {kResonance, 0.5f, kDefaultValues, {}, "4.00"},
       {kBias, 0.5f, kDefaultValues, {}, "5.00"},
@@ -73,15 +73,11 @@ TEST(UnitText, ReadsNumbersWithOrWithoutTheirUnits) {
   };
   const Case cases[] = {
       {kCutoff, "10.5 kHz", 0.5f},  // (10500 - 1000) / 19000
-      {kCutoff, "10500 Hz", 0.5f},
-      {kCutoff, " 10.5 ", 0.5f},
+      {kCutoff, "10500 Hz", 0.5f},  {kCutoff, " 10.5 ", 0.5f},
       {kCutoff, "99 kHz", 1.0f},  // out of range: the nearest end
-      {kHpFreq, "1 kHz", 1.0f},
-      {kPeakGain, "+7.5 dB", 0.75f},
-      {kPeakGain, "-7.5dB", 0.25f},
-      {kVolume, "0", 0.5f},
-      {kBypass, "on", 1.0f},
-      {kBypass, "Off", 0.0f},
+      {kHpFreq, "1 kHz", 1.0f},     {kPeakGain, "+7.5 dB", 0.75f},
+      {kPeakGain, "-7.5dB", 0.25f}, {kVolume, "0", 0.5f},
+      {kBypass, "on", 1.0f},        {kBypass, "Off", 0.0f},
       {kMono, "1", 1.0f},
   };
   for (const Case& c : cases) {
@@ -100,8 +96,8 @@ TEST(UnitText, RefusesTextThatSaysNoValue) {
     std::int32_t index;
     const char* text;
   };
-  const Case cases[] = {{kCutoff, ""},        {kCutoff, "abc"},    {kCutoff, "3 dB"},
-                        {kDrive, "2 kHz"},    {kDrive, "nan"},     {kBypass, "maybe"},
+  const Case cases[] = {{kCutoff, ""},        {kCutoff, "abc"},      {kCutoff, "3 dB"},
+                        {kDrive, "2 kHz"},    {kDrive, "nan"},       {kBypass, "maybe"},
                         {kResonance, "4 dB"}, {kClipIndicator, "1"}, {-1, "1"}};
   for (const Case& c : cases) {
     float value = 0.25f;
