@@ -1,5 +1,6 @@
 // Opens a plug-in of whichever format its path names: a ".clap" file is a
-// CLAP module, anything else a VST 2.4 module (.so).
+// CLAP module, a ".vst3" bundle a VST3 plug-in, anything else a VST 2.4
+// module (.so).
 #pragma once
 
 #include <memory>
