@@ -4,7 +4,6 @@
 #include <pluginterfaces/base/ibstream.h>
 
 #include "editor/editor_factory.h"
-#include "vst3/plug_view.h"
 #include "vst3/state_stream.h"
 
 namespace kelvara::vst3 {
@@ -21,9 +20,12 @@ Effect::Effect() {
   for (std::size_t i = 0; i < controllerValue.size(); ++i) {
     controllerValue[i].store(kDefaultValues[i], std::memory_order_relaxed);
   }
+  editor_ = createEditor(*this);
 }
 
+// The editor closes its window first.
 Effect::~Effect() {
+  editor_.reset();
   if (componentHandler != nullptr) componentHandler->release();
 }
 

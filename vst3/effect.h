@@ -18,15 +18,15 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
+#include "editor/aeff_gui_editor.h"
 #include "editor/editor_model.h"
 #include "engine/processor.h"
 #include "parameters/unit_text.h"
 #include "vst3_interfaces/tool_requests.h"
 
 namespace kelvara::vst3 {
-
-class PlugView;
 
 class Effect final : public Steinberg::Vst::IComponent,
                      public Steinberg::Vst::IAudioProcessor,
@@ -127,9 +127,9 @@ class Effect final : public Steinberg::Vst::IComponent,
     return outputClipped.load(std::memory_order_relaxed) ? processor.clipIndicator() : 0.0f;
   }
 
-  // The view tells its controller when it comes and goes (main thread).
-  void viewOpened(PlugView* view) { openView = view; }
-  void viewClosed(PlugView* view);
+  // The editor the views show, for the effect's whole life (so that a value
+  // from any thread always finds it); null in a build without an editor.
+  AEffGUIEditor* editor() const { return editor_.get(); }
 
  private:
   ~Effect();  // through release
@@ -152,7 +152,8 @@ class Effect final : public Steinberg::Vst::IComponent,
   std::atomic<bool> renderingOffline{false};
 
   Steinberg::Vst::IComponentHandler* componentHandler = nullptr;
-  PlugView* openView = nullptr;
+  // Created last: it reads the members above.
+  std::unique_ptr<AEffGUIEditor> editor_;
 };
 
 }  // namespace kelvara::vst3

@@ -30,7 +30,7 @@ UnitContext Effect::unitContext() const {
 
 void Effect::setControllerValue(std::int32_t index, float value) {
   controllerValue[static_cast<std::size_t>(index)].store(value, std::memory_order_relaxed);
-  if (openView != nullptr) openView->editor().setParameter(index, value);
+  if (editor_ != nullptr) editor_->setParameter(index, value);
 }
 
 int32 PLUGIN_API Effect::getParameterCount() { return kParameterCount; }
@@ -98,10 +98,6 @@ tresult PLUGIN_API Effect::setComponentHandler(Vst::IComponentHandler* handler) 
 IPlugView* PLUGIN_API Effect::createView(FIDString name) {
   if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0) return nullptr;
   return PlugView::create(*this);
-}
-
-void Effect::viewClosed(PlugView* view) {
-  if (openView == view) openView = nullptr;
 }
 
 tresult PLUGIN_API Effect::valueInUnits(Vst::ParamID id, double* units) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "editor/editor_factory.h"
 #include "vst3/effect.h"
 
 namespace kelvara::vst3 {
@@ -19,20 +18,16 @@ bool same(const TUID iid, const FUID& other) { return FUnknownPrivate::iidEqual(
 }  // namespace
 
 PlugView* PlugView::create(Effect& effect) {
-  std::unique_ptr<AEffGUIEditor> editor = createEditor(effect);
-  if (editor == nullptr) return nullptr;
-  return new PlugView(effect, std::move(editor));
+  return effect.editor() != nullptr ? new PlugView(effect, *effect.editor()) : nullptr;
 }
 
-PlugView::PlugView(Effect& effect, std::unique_ptr<AEffGUIEditor> editor)
-    : effect(effect), editor_(std::move(editor)) {
+PlugView::PlugView(Effect& effect, AEffGUIEditor& editor) : effect(effect), editor_(editor) {
   effect.addRef();
 }
 
 PlugView::~PlugView() {
   removed();
   setFrame(nullptr);
-  editor_.reset();
   effect.release();
 }
 
@@ -67,24 +62,26 @@ tresult PLUGIN_API PlugView::isPlatformTypeSupported(FIDString type) {
 
 tresult PLUGIN_API PlugView::attached(void* parent, FIDString type) {
   if (parent == nullptr || isPlatformTypeSupported(type) != kResultTrue) return kResultFalse;
-  if (!editor_->open(parent)) return kResultFalse;
-  effect.viewOpened(this);
+  // One window at a time: another view of the same effect has it open.
+  if (editor_.isOpen()) return kResultFalse;
+  if (!editor_.open(parent)) return kResultFalse;
+  attachedHere = true;
   startIdling();
   return kResultOk;
 }
 
 tresult PLUGIN_API PlugView::removed() {
   stopIdling();
-  if (editor_->isOpen()) {
-    effect.viewClosed(this);
-    editor_->close();
+  if (attachedHere) {
+    attachedHere = false;
+    editor_.close();
   }
   return kResultOk;
 }
 
 tresult PLUGIN_API PlugView::getSize(ViewRect* size) {
   if (size == nullptr) return kInvalidArgument;
-  const EditorRect& rect = editor_->getRect();
+  const EditorRect& rect = editor_.getRect();
   *size = ViewRect(rect.left, rect.top, rect.right, rect.bottom);
   return kResultOk;
 }
@@ -114,7 +111,7 @@ tresult PLUGIN_API PlugView::setFrame(IPlugFrame* newFrame) {
   if (newFrame != nullptr) newFrame->addRef();
   if (frame != nullptr) frame->release();
   frame = newFrame;
-  if (editor_->isOpen()) startIdling();
+  if (attachedHere) startIdling();
   return kResultOk;
 }
 
@@ -126,7 +123,7 @@ void PlugView::startIdling() {
   }
   runLoop = static_cast<Linux::IRunLoop*>(found);
   runLoop->registerTimer(this, kIdleMilliseconds);
-  if (const int fd = editor_->connectionFd(); fd >= 0) runLoop->registerEventHandler(this, fd);
+  if (const int fd = editor_.connectionFd(); fd >= 0) runLoop->registerEventHandler(this, fd);
 }
 
 void PlugView::stopIdling() {
@@ -137,8 +134,8 @@ void PlugView::stopIdling() {
   runLoop = nullptr;
 }
 
-void PLUGIN_API PlugView::onTimer() { editor_->idle(); }
+void PLUGIN_API PlugView::onTimer() { editor_.idle(); }
 
-void PLUGIN_API PlugView::onFDIsSet(Linux::FileDescriptor) { editor_->idle(); }
+void PLUGIN_API PlugView::onFDIsSet(Linux::FileDescriptor) { editor_.idle(); }
 
 }  // namespace kelvara::vst3

@@ -7,7 +7,6 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <atomic>
-#include <memory>
 
 #include "editor/aeff_gui_editor.h"
 
@@ -24,8 +23,6 @@ class PlugView final : public Steinberg::IPlugView,
   static PlugView* create(Effect& effect);
   PlugView(const PlugView&) = delete;
   PlugView& operator=(const PlugView&) = delete;
-
-  AEffGUIEditor& editor() { return *editor_; }
 
   // FUnknown
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override;
@@ -57,7 +54,7 @@ class PlugView final : public Steinberg::IPlugView,
   void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
 
  private:
-  PlugView(Effect& effect, std::unique_ptr<AEffGUIEditor> editor);
+  PlugView(Effect& effect, AEffGUIEditor& editor);
   ~PlugView();  // through release
 
   // Joins the run loop of the frame, or leaves it.
@@ -65,8 +62,9 @@ class PlugView final : public Steinberg::IPlugView,
   void stopIdling();
 
   std::atomic<Steinberg::uint32> references{1};
-  Effect& effect;  // referenced for as long as the view lives
-  std::unique_ptr<AEffGUIEditor> editor_;
+  Effect& effect;             // referenced for as long as the view lives
+  AEffGUIEditor& editor_;     // the effect's
+  bool attachedHere = false;  // the editor's window is this view's
   Steinberg::IPlugFrame* frame = nullptr;
   Steinberg::Linux::IRunLoop* runLoop = nullptr;  // while attached and idling
 };

@@ -159,6 +159,21 @@ TEST_F(Vst3View, IsNotResizable) {
   view->release();
 }
 
+// The effect has one editor window: a second view attaches once the first has
+// let it go.
+TEST_F(Vst3View, ASecondViewAttachesOnlyOnceTheFirstIsRemoved) {
+  Steinberg::IPlugView* second = plugin->controller()->createView("editor");
+  ASSERT_NE(second, nullptr);
+  void* parentWindow = reinterpret_cast<void*>(parent);
+  EXPECT_EQ(second->attached(parentWindow, Steinberg::kPlatformTypeX11EmbedWindowID),
+            Steinberg::kResultFalse);
+  plugin->closeEditor();
+  EXPECT_EQ(second->attached(parentWindow, Steinberg::kPlatformTypeX11EmbedWindowID),
+            Steinberg::kResultOk);
+  EXPECT_EQ(second->removed(), Steinberg::kResultOk);
+  second->release();
+}
+
 TEST_F(Vst3View, HostValuesMoveTheControls) {
   auto set = [&](const char* name, double value) {
     plugin->setParameterValue(plugin->findParameter(name), value);
