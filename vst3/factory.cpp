@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "vst3/class_info.h"
 #include "vst3/effect.h"
@@ -22,6 +23,25 @@ template <std::size_t N>
 void copyText(char8 (&target)[N], const char* text) {
   std::strncpy(target, text, N - 1);
   target[N - 1] = 0;
+}
+
+// The one class, in any of the factory's three records: texts that the
+// record keeps as 8-bit text always, and the rest through copyName (8-bit or
+// UTF-16, as the record has them).
+template <typename Info, typename CopyName>
+void fillClassInfo(Info& info, CopyName copyName) {
+  std::memcpy(info.cid, kClassId, sizeof(TUID));
+  info.cardinality = PClassInfo::kManyInstances;
+  copyText(info.category, kVstAudioEffectClass);
+  copyName(info.name, kName);
+  if constexpr (!std::is_same_v<Info, PClassInfo>) {
+    // No separate controller, and no component flags worth telling.
+    info.classFlags = 0;
+    copyText(info.subCategories, kSubCategories);
+    copyName(info.vendor, kVendor);
+    copyName(info.version, kVersion);
+    copyName(info.sdkVersion, kSdkVersion);
+  }
 }
 
 }  // namespace
@@ -55,41 +75,22 @@ tresult PLUGIN_API Factory::getFactoryInfo(PFactoryInfo* info) {
 tresult PLUGIN_API Factory::getClassInfo(int32 index, PClassInfo* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
   *info = PClassInfo();
-  std::memcpy(info->cid, kClassId, sizeof(TUID));
-  info->cardinality = PClassInfo::kManyInstances;
-  copyText(info->category, kVstAudioEffectClass);
-  copyText(info->name, kName);
+  fillClassInfo(*info, [](auto& field, const char* text) { copyText(field, text); });
   return kResultOk;
 }
 
 tresult PLUGIN_API Factory::getClassInfo2(int32 index, PClassInfo2* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
   *info = PClassInfo2();
-  std::memcpy(info->cid, kClassId, sizeof(TUID));
-  info->cardinality = PClassInfo::kManyInstances;
-  copyText(info->category, kVstAudioEffectClass);
-  copyText(info->name, kName);
-  // No separate controller, and no component flags worth telling.
-  info->classFlags = 0;
-  copyText(info->subCategories, kSubCategories);
-  copyText(info->vendor, kVendor);
-  copyText(info->version, kVersion);
-  copyText(info->sdkVersion, kSdkVersion);
+  fillClassInfo(*info, [](auto& field, const char* text) { copyText(field, text); });
   return kResultOk;
 }
 
 tresult PLUGIN_API Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
   if (index != 0 || info == nullptr) return kInvalidArgument;
   *info = PClassInfoW();
-  std::memcpy(info->cid, kClassId, sizeof(TUID));
-  info->cardinality = PClassInfo::kManyInstances;
-  copyText(info->category, kVstAudioEffectClass);
-  copyToUtf16(kName, info->name, std::size(info->name));
-  info->classFlags = 0;
-  copyText(info->subCategories, kSubCategories);
-  copyToUtf16(kVendor, info->vendor, std::size(info->vendor));
-  copyToUtf16(kVersion, info->version, std::size(info->version));
-  copyToUtf16(kSdkVersion, info->sdkVersion, std::size(info->sdkVersion));
+  fillClassInfo(*info,
+                [](auto& field, const char* text) { copyToUtf16(text, field, std::size(field)); });
   return kResultOk;
 }
 

@@ -25,6 +25,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/window_pixels.h"
+
 namespace vst3_test {
 namespace {
 
@@ -94,20 +96,7 @@ class Vst3View : public XvfbSuite {
   }
 
   long differingPixels(cairo_surface_t* picture) {
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return -1;
-    XImage* shown = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    if (shown == nullptr) return -1;
-    const unsigned char* data = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    long differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const std::uint32_t want = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-        differing += (XGetPixel(shown, x, y) & 0xffffff) != (want & 0xffffff);
-      }
-    }
-    XDestroyImage(shown);
-    return differing;
+    return support::differingPixels(display, window, picture, 0, 0, kWidth, kHeight);
   }
 
   long settlesOn(cairo_surface_t* picture) {
