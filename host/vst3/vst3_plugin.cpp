@@ -148,12 +148,20 @@ std::string Vst3Plugin::vendor() {
 }
 
 std::vector<std::pair<std::string, std::string>> Vst3Plugin::identity() {
-  return {{"class ID", hexOf(classInfo_.cid)},
-          {"category", textOf(classInfo_.category)},
-          {"sub-categories", textOf(classInfo_.subCategories)},
-          {"version", textOf(classInfo_.version)},
-          {"SDK version", textOf(classInfo_.sdkVersion)},
-          {"controller", controllerIsComponent_ ? "the component itself" : "a class of its own"}};
+  std::string vendorText = vendor();
+  if (const std::string version = textOf(classInfo_.version); !version.empty()) {
+    vendorText += " (version " + version + ")";
+  }
+  return {
+      {"product", name()},
+      {"vendor", vendorText},
+      {"class ID", hexOf(classInfo_.cid)},
+      {"category", textOf(classInfo_.category)},
+      {"sub-categories", textOf(classInfo_.subCategories)},
+      {"SDK version", textOf(classInfo_.sdkVersion)},
+      {"inputs/outputs", std::to_string(inputChannels()) + "/" + std::to_string(outputChannels())},
+      {"latency", std::to_string(latency()) + " samples"},
+      {"controller", controllerIsComponent_ ? "the component itself" : "a class of its own"}};
 }
 
 int Vst3Plugin::channels(Vst::BusDirection direction) {
