@@ -7,7 +7,9 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "host/load_error.h"
 #include "host/open_plugin.h"
@@ -141,6 +143,34 @@ TEST(Vst3Component, ValuesSetBetweenBlocksReachTheProcessorWithTheNext) {
   float stored = 0.0f;
   std::memcpy(&stored, state->data() + 12 + 4 * kelvara::kDrive, sizeof stored);
   EXPECT_EQ(stored, 0.75f);
+}
+
+// The audio thread processes while the host's main thread uses the
+// controller and the state, as hosts do: nothing is shared but atomics (the
+// ThreadSanitizer build watches this).
+TEST(Vst3Component, ProcessingGoesOnWhileTheMainThreadSetsReadsAndStores) {
+  host::Vst3Plugin plugin(bundlePath());
+  plugin.activate(48000.0, 64);
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    StereoBlock block(64);
+    const std::vector<double> noise = support::whiteNoise(64, 0.9, 11);
+    for (int n = 0; n < 64; ++n) block.inL[n] = block.inR[n] = static_cast<float>(noise[n]);
+    std::vector<host::Vst3Plugin::ParamChange> changes{{0, kelvara::kDrive, 0.6}};
+    for (int i = 0; i < 200 || !done; ++i) {
+      changes[0].value = (i % 10) / 10.0;
+      plugin.processBlock(block.in.data(), block.out.data(), 64, changes);
+    }
+  });
+  Vst::IEditController* controller = plugin.controller();
+  for (int i = 0; i < 200; ++i) {
+    controller->setParamNormalized(kelvara::kVolume, (i % 7) / 7.0);
+    Vst::String128 text{};
+    controller->getParamStringByValue(kelvara::kQuality, 0.5, text);
+    ASSERT_TRUE(plugin.saveState().has_value());
+  }
+  done = true;
+  audio.join();
 }
 
 // The two levels differ (Full Quality on Render raises the oversampling), so

@@ -19,10 +19,11 @@ using render_test::ToolRun;
 TEST(Vst3RenderTool, InfoListsTheClassAndTheParametersInUnits) {
   const ToolRun run = runTool({"--info", "--plugin", bundlePath()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  for (const char* line : {"product:        Kelvara\n", "vendor:         Fenmarrow",
-                           "class ID:       B28A97C0793449988772FCE66F7403A9\n",
-                           "sub-categories: Fx|Distortion\n", "latency:        5 samples\n",
-                           "parameters:     22\n", "    2  Drive ", "+1.9 dB", "   22  Analog Drift"}) {
+  for (const char* line :
+       {"product:        Kelvara\n", "vendor:         Fenmarrow",
+        "class ID:       B28A97C0793449988772FCE66F7403A9\n", "sub-categories: Fx|Distortion\n",
+        "latency:        5 samples\n", "parameters:     22\n", "    2  Drive ", "+1.9 dB",
+        "   22  Analog Drift"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
 }
@@ -30,7 +31,7 @@ TEST(Vst3RenderTool, InfoListsTheClassAndTheParametersInUnits) {
 TEST(Vst3RenderTool, RendersAFileAsTheVst2PluginDoes) {
   render_test::TempDir dir;
   ASSERT_EQ(runTool({"--make-demo", dir.path("demo.wav")}).exitCode, 0);
-  const std::vector<std::string> sets{"--set", "Drive=0.75", "--set", "LP On=1",
+  const std::vector<std::string> sets{"--set", "Drive=0.75", "--set",   "LP On=1",
                                       "--set", "Cutoff=0.4", "--block", "333"};
   std::vector<std::string> vst2{dir.path("demo.wav"), dir.path("vst2.wav")};
   std::vector<std::string> vst3{"--plugin", bundlePath(), dir.path("demo.wav"),
