@@ -98,7 +98,7 @@ bool EditorGui::setParent(const clap::Window* window) {
   }
   timer = id;
   // The timer alone would do; the descriptor answers input at once.
-  if (const int fd = editor->eventDescriptor();
+  if (const int fd = editor->connectionFd();
       fd >= 0 && fds != nullptr && fds->registerFd(host, fd, clap::kPosixFdRead)) {
     watchedFd = fd;
   }

@@ -22,9 +22,7 @@ void AEffGUIEditor::idle() {
   if (frame != nullptr && !frame->isInIdle()) frame->idle();
 }
 
-int AEffGUIEditor::eventDescriptor() const {
-  return frame != nullptr ? frame->getConnectionFd() : -1;
-}
+int AEffGUIEditor::connectionFd() const { return frame != nullptr ? frame->getConnectionFd() : -1; }
 
 bool AEffGUIEditor::setKnobMode(int mode) {
   VSTGUI::setKnobMode(mode);

@@ -37,9 +37,9 @@ class AEffGUIEditor : public VSTGUI::CFrameEditor {
   // is already inside its own idle processing.
   virtual void idle();
   bool isOpen() const { return frame != nullptr; }
-  // The file descriptor on which the open window's events arrive, for hosts
-  // that idle the editor when it is readable; -1 while no window is open.
-  virtual int eventDescriptor() const;
+  // The file descriptor of the open window's X connection, readable when
+  // input waits, for hosts that watch descriptors; -1 without a window.
+  virtual int connectionFd() const;
 
   // A parameter changed, from the host, a program or the editor itself: the
   // adapter calls this on whatever thread the change came from.

@@ -4,6 +4,9 @@
 #include "host/load_error.h"
 #include "host/lv2/lv2_plugin.h"
 #include "host/plugin_host.h"
+#if KELVARA_HOST_VST3
+#include "host/vst3/vst3_plugin.h"
+#endif
 
 namespace host {
 namespace {
@@ -34,7 +37,11 @@ std::unique_ptr<PluginInstance> openPlugin(const std::string& path,
   switch (formatOf(path)) {
     case PluginFormat::clap: return std::make_unique<ClapPlugin>(path, settings);
     case PluginFormat::vst3:
-      throw LoadError("cannot load plug-in " + path + ": VST3 bundles are not supported yet");
+#if KELVARA_HOST_VST3
+      return std::make_unique<Vst3Plugin>(path, settings);
+#else
+      throw LoadError("cannot load plug-in " + path + ": this build has no VST3 host");
+#endif
     case PluginFormat::lv2: return std::make_unique<Lv2Plugin>(path, settings);
     case PluginFormat::vst2: break;
   }

@@ -1,6 +1,6 @@
 // Opens a plug-in of whichever format its path names: a ".clap" file is a
-// CLAP module, an LV2 URI or ".lv2" bundle folder an LV2 plug-in (through
-// lilv), anything else a VST 2.4 module (.so).
+// CLAP module, a ".vst3" bundle a VST3 plug-in, an LV2 URI or ".lv2" bundle
+// folder an LV2 plug-in (through lilv), anything else a VST 2.4 module (.so).
 #pragma once
 
 #include <memory>

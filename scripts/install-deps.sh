@@ -5,6 +5,7 @@
 set -euo pipefail
 
 # The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers (and
+# the VST3 edition's interface headers, which juce-modules-source-data ships),
 # GTK 3's, which its configuration asks for) and kelvara-render (libsndfile,
 # FFTW, PLplot).
 packages=(
@@ -13,6 +14,7 @@ packages=(
   libfftw3-dev libplplot-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libgtk-3-dev
   lv2-dev
+  juce-modules-source-data
 )
 
 if [ "${1:-}" != "--demo" ]; then
@@ -28,6 +30,7 @@ if [ "${1:-}" != "--demo" ]; then
     lsp-plugins-vst calf-plugins ardour-lv2-plugins
     liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
     qtractor
+    ardour
     python3-scipy python3-numpy
   )
 fi

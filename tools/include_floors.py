@@ -17,9 +17,9 @@ from xml.sax.saxutils import escape
 # From the top floor down; within a floor, in drawing order.
 FLOORS = [
     ("tools", ["host", "render", "measure", "tools"]),
-    ("adapters and editor", ["shell", "editor", "lv2", "clap_plugin"]),
+    ("adapters and editor", ["shell", "editor", "lv2", "vst3", "clap_plugin"]),
     ("engine", ["engine"]),
-    ("bottom", ["vst", "clap", "parameters", "dsp", "gui"]),
+    ("bottom", ["vst", "clap", "vst3_interfaces", "parameters", "dsp", "gui"]),
 ]
 # Includes allowed within a floor: the formats' adapters show the editor; the
 # tools share the host and the analyser.
@@ -27,17 +27,19 @@ ACROSS = {
     ("shell", "editor"),
     ("lv2", "editor"),
     ("clap_plugin", "editor"),
+    ("vst3", "editor"),
     ("render", "host"),
     ("render", "measure"),
     ("measure", "host"),
 }
 # Bottom folders that only some may use: the VST 2.4 layer is the VST 2.4
-# plug-in's and its hosts', the CLAP declarations the CLAP plug-in's and its
-# hosts', so the engine, the editor and every other format stay free of them;
-# the GUI kit is the editor's and its windows'.
+# plug-in's and its hosts', the CLAP declarations and the VST3 interfaces
+# their plug-in's and its hosts', so the engine, the editor and every other
+# format stay free of them; the GUI kit is the editor's and its windows'.
 RESERVED = {
     "vst": {"shell", "host"},
     "clap": {"host", "clap_plugin"},
+    "vst3_interfaces": {"vst3", "host"},
     "gui": {"editor", "lv2"},
 }
 ABOVE_ALL = {"tests", "bench"}

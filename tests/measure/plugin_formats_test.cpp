@@ -63,7 +63,7 @@ TEST(PluginFormats, UnsupportedFormatsAndBrokenModulesGiveOneLine) {
     std::string message;
   } cases[] = {
       {"/nonexistent/x.clap", "cannot load plug-in /nonexistent/x.clap"},
-      {"/nonexistent/x.vst3", "VST3 bundles are not supported"},
+      {"/nonexistent/x.vst3", "cannot load plug-in /nonexistent/x.vst3"},
       {"urn:example:plugin", "no installed LV2 plug-in has this URI"},
       // A VST 2.4 module under a CLAP name has no clap_entry.
       {POLYNOMIAL_VST2_AS_CLAP_PATH, "does not export clap_entry"},
