@@ -116,8 +116,6 @@ X11Window::X11Window(std::unique_ptr<Connection> connectionIn, unsigned long win
   }
 }
 
-int X11Window::connectionFd() const { return ConnectionNumber(connection->display); }
-
 X11Window::~X11Window() {
   if (surface != nullptr) {
     // cairo keeps per-display state (GCs, caches) in a device; finish it while
