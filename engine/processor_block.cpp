@@ -87,7 +87,8 @@ void Processor::designTone() {
   chain.setLowPass(lowPassDesign);
 }
 
-std::uint8_t Processor::readSwitches() const {
+// Inlined into the sample loop: a call per frame costs more than the reading.
+[[gnu::always_inline]] inline std::uint8_t Processor::readSwitches() const {
   std::uint8_t on = 0;
   if (live(kBypass) != 0.0f) on |= kSwitchBypass;
   if (live(kMono) == 1.0f) on |= kSwitchMono;
