@@ -27,7 +27,7 @@ std::string_view sixTruncatedDecimals(float value, char (&digits)[512]) {
 void displayText(std::int32_t index, float value, char* text, std::size_t capacity) {
   if (text == nullptr || capacity == 0 || static_cast<std::uint32_t>(index) >= kNumParams) return;
   char digits[512];
-  std::string_view shown;
+  std::string_view shown = "";  // never a null pointer for memcpy
   switch (kParameters[static_cast<std::size_t>(index)].display) {
     case DisplayRule::value: shown = sixTruncatedDecimals(value, digits); break;
     case DisplayRule::onUnlessZero: shown = value != 0.0f ? "On" : "Off"; break;
