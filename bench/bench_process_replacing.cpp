@@ -3,10 +3,13 @@
 // setting) and 32 (offline rendering), on a sine plus noise. Counters: thread
 // CPU time per stereo frame, the real-time factor, and the cost as a multiple
 // of the recursion floor at the same factor, measured in the same run.
+// KELVARA_BENCH_PLUGIN names another build of the plug-in to time (an older
+// one, side by side with this one).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/recursion_floor.h"
@@ -21,10 +24,12 @@ void BM_ProcessReplacing(benchmark::State& state) {
   const auto block = static_cast<int>(state.range(0));
   const auto factor = static_cast<int>(state.range(1));
   const bool offline = factor == 32;
-  host::Plugin plugin(KELVARA_PLUGIN_PATH, {.processLevel = offline ? vst::kVstProcessLevelOffline
-                                                                    : vst::kVstProcessLevelRealtime,
-                                            .sampleRate = static_cast<float>(kRate),
-                                            .blockSize = block});
+  const char* other = std::getenv("KELVARA_BENCH_PLUGIN");
+  host::Plugin plugin(
+      other ? other : KELVARA_PLUGIN_PATH,
+      {.processLevel = offline ? vst::kVstProcessLevelOffline : vst::kVstProcessLevelRealtime,
+       .sampleRate = static_cast<float>(kRate),
+       .blockSize = block});
   // Below 65 kHz "Quality" q runs as factor floor(19·q) + 1.
   if (!offline) plugin.setParameter(kQualityIndex, static_cast<float>((factor - 0.5) / 19.0));
   plugin.resume();

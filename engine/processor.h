@@ -74,6 +74,8 @@ class Processor {
   void designTone();
   // One sample's reading of the switches.
   std::uint8_t readSwitches() const;
+  // The clip hold, sample by sample, over n [left, right] outputs of the chain.
+  void holdClipIndicator(const double* y, std::int32_t n, float& indicator);
   // The value of an index that holds one.
   float live(std::int32_t index) const {
     return parameterValues[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);

@@ -87,7 +87,8 @@ void Processor::designTone() {
   chain.setLowPass(lowPassDesign);
 }
 
-std::uint8_t Processor::readSwitches() const {
+// Inlined into the sample loop: a call per frame costs more than the reading.
+[[gnu::always_inline]] inline std::uint8_t Processor::readSwitches() const {
   std::uint8_t on = 0;
   if (live(kBypass) != 0.0f) on |= kSwitchBypass;
   if (live(kMono) == 1.0f) on |= kSwitchMono;
@@ -109,6 +110,23 @@ static inline double audibleOrSilence(float sample) {
 // sends, can still overflow inside a block. The host gets silence, never a
 // NaN or an infinity, and the histories are cleared at the next block.
 static inline double finiteOrSilence(double y) { return std::isfinite(y) ? y : 0.0; }
+
+void Processor::holdClipIndicator(const double* y, std::int32_t n, float& indicator) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double yL = finiteOrSilence(y[2 * i]);
+    const double yR = finiteOrSilence(y[2 * i + 1]);
+    // The clip indicator holds for three quarters of a second after the last
+    // sample above full scale; the count saturates instead of wrapping.
+    if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
+      clipHoldCount = 0;
+      indicator = 1.0f;
+      hasClipped = true;
+    } else {
+      if (clipHoldCount < INT_MAX) ++clipHoldCount;
+      if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
+    }
+  }
+}
 
 void Processor::process(const float* const* inputs, float* const* outputs,
                         std::int32_t sampleFrames) {
@@ -139,21 +157,21 @@ void Processor::process(const float* const* inputs, float* const* outputs,
 
     chain.process(&x[0][0], switches, &y[0][0], n);
 
+    bool overFullScale = false;
     for (std::int32_t i = 0; i < n; ++i) {
       const double yL = finiteOrSilence(y[i][0]);
       const double yR = finiteOrSilence(y[i][1]);
-      // The clip indicator holds for three quarters of a second after the
-      // last sample above full scale; the count saturates instead of wrapping.
-      if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
-        clipHoldCount = 0;
-        indicator = 1.0f;
-        hasClipped = true;
-      } else {
-        if (clipHoldCount < INT_MAX) ++clipHoldCount;
-        if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
-      }
+      overFullScale |= std::max(std::fabs(yL), std::fabs(yR)) > 1.0;
       outputs[0][start + i] = static_cast<float>(yL);
       outputs[1][start + i] = static_cast<float>(yR);
+    }
+    if (overFullScale) {
+      holdClipIndicator(&y[0][0], n, indicator);
+    } else {
+      // No sample over full scale: the count only grows, so it passed the
+      // release point within the run exactly if it ends past it.
+      clipHoldCount = clipHoldCount > INT_MAX - n ? INT_MAX : clipHoldCount + n;
+      if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
     }
   }
   if (sampleFrames > 0) clipIndicatorValue.store(indicator, std::memory_order_relaxed);

@@ -88,6 +88,8 @@ class StereoChain {
 
   template <bool Mono>
   void run(const double* x, const std::uint8_t* switches, double* y, std::int32_t n);
+  template <bool Mono, std::uint8_t Tone>
+  void shape(const double* x, std::int32_t begin, std::int32_t end);
 
   Coefficients designs;
   Filters f;

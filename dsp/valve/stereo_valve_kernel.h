@@ -63,7 +63,11 @@ inline void runAtHostRate(State& state, const double* s, const double* drift, do
           Lanes2(state.asymmetry))
         .store(out + 2 * i);
   }
-  for (i = 0; i < n; ++i) step(state.bandLimiter, Lanes2::load(out + 2 * i)).store(out + 2 * i);
+  // The band limiter's history in a local: in registers, its recursion waits
+  // for no store and reload from one frame to the next.
+  BandLimitHistory<StoredPair> band = state.bandLimiter;
+  for (i = 0; i < n; ++i) step(band, Lanes2::load(out + 2 * i)).store(out + 2 * i);
+  state.bandLimiter = band;
 }
 
 // One frame at factor N: the interpolator's N steps on frame i (when Up),
@@ -146,17 +150,19 @@ void runOversampled(State& state, const double* s, const double* drift, double* 
   AntiAlias up(state.interpolator), down(state.decimator);
   const double g = state.driveGain, c = state.asymmetry;
   alignas(32) double sub[2][N][2];
+  BandLimitHistory<StoredPair> band = state.bandLimiter;  // in registers for the run
 
-  frame<N, true, false>(up, down, sub[0], sub[1], Lanes2::load(s), Lanes2::load(drift), g, c,
-                        state.bandLimiter, out);
+  frame<N, true, false>(up, down, sub[0], sub[1], Lanes2::load(s), Lanes2::load(drift), g, c, band,
+                        out);
   for (std::int32_t i = 1; i < n; ++i) {
     frame<N, true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], Lanes2::load(s + 2 * i),
-                         Lanes2::load(drift + 2 * i), g, c, state.bandLimiter, out + 2 * (i - 1));
+                         Lanes2::load(drift + 2 * i), g, c, band, out + 2 * (i - 1));
   }
   frame<N, false, true>(up, down, sub[n & 1], sub[(n - 1) & 1], Lanes2(0.0), Lanes2(0.0), g, c,
-                        state.bandLimiter, out + 2 * (n - 1));
+                        band, out + 2 * (n - 1));
   up.store();
   down.store();
+  state.bandLimiter = band;
 }
 
 // Each factor's runOversampled is instantiated in one stereo_valve_runs_*.cpp
