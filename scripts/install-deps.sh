@@ -7,13 +7,13 @@ set -euo pipefail
 # The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers (and
 # the VST3 edition's interface headers, which juce-modules-source-data ships),
 # GTK 3's, which its configuration asks for) and kelvara-render (libsndfile,
-# FFTW, PLplot).
+# FFTW, PLplot, and lilv for the LV2 plug-ins its host library loads).
 packages=(
   build-essential cmake ninja-build pkg-config
   libsndfile1-dev libpng-dev zlib1g-dev
   libfftw3-dev libplplot-dev
   libcairo2-dev libpixman-1-dev libfontconfig-dev libx11-dev libgtk-3-dev
-  lv2-dev
+  lv2-dev liblilv-dev
   juce-modules-source-data
 )
 
@@ -28,7 +28,7 @@ if [ "${1:-}" != "--demo" ]; then
     libxtst-dev fonts-liberation
     xvfb xauth x11-utils xdotool
     lsp-plugins-vst calf-plugins ardour-lv2-plugins
-    liblilv-dev libsuil-dev lilv-utils sordi jalv jackd2
+    libsuil-dev lilv-utils sordi jalv jackd2
     qtractor
     ardour
     python3-scipy python3-numpy
