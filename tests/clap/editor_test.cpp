@@ -29,6 +29,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/window_pixels.h"
+
 namespace clap_test {
 namespace {
 
@@ -96,20 +98,7 @@ class ClapEditor : public XvfbSuite {
   // rectangle (all of it by default); -1 when either cannot be read.
   long differingPixels(cairo_surface_t* picture, int left = 0, int top = 0, int right = kWidth,
                        int bottom = kHeight) {
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) return -1;
-    XImage* shown = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    if (shown == nullptr) return -1;
-    const unsigned char* data = cairo_image_surface_get_data(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    long differing = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const std::uint32_t want = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-        differing += (XGetPixel(shown, x, y) & 0xffffff) != (want & 0xffffff);
-      }
-    }
-    XDestroyImage(shown);
-    return differing;
+    return support::differingPixels(display, window, picture, left, top, right, bottom);
   }
 
   long settlesOn(cairo_surface_t* picture) {

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "parameters/parameter_index.h"
+#include "tests/support/stereo_signal.h"
 
 namespace clap_test {
 
-struct Stereo {
-  std::vector<float> left, right;
-};
-
-// Two detuned tones with a swell that drives the valve into saturation.
-Stereo testSignal(double sampleRate, std::size_t frames);
+using support::firstDifference;
+using support::Stereo;
+using support::testSignal;
 
 // A parameter value from a frame on. A VST 2.4 host sets it before the block
 // holding the frame; the CLAP host sends it as an event at the frame within
@@ -36,8 +34,5 @@ struct Rendering {
 
 Stereo renderVst(const Stereo& input, const Rendering& run);
 Stereo renderClap(const Stereo& input, const Rendering& run);
-
-// Empty when a and b hold the same bits; otherwise where and how they differ.
-std::string firstDifference(const Stereo& a, const Stereo& b);
 
 }  // namespace clap_test

@@ -9,20 +9,6 @@
 
 namespace lv2_test {
 
-Stereo testSignal(double sampleRate, std::size_t frames) {
-  Stereo s{std::vector<float>(frames), std::vector<float>(frames)};
-  const double pi = 3.14159265358979323846;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / sampleRate;
-    const double swell =
-        0.2 + 0.8 * std::sin(pi * static_cast<double>(i) / static_cast<double>(frames));
-    s.left[i] = static_cast<float>(swell * std::sin(2.0 * pi * 220.0 * t));
-    s.right[i] = static_cast<float>(
-        swell * (0.7 * std::sin(2.0 * pi * 331.0 * t) + 0.3 * std::sin(2.0 * pi * 2750.0 * t)));
-  }
-  return s;
-}
-
 Stereo renderVst(const Stereo& input, double sampleRate, const std::vector<Setting>& settings,
                  int processLevel, std::size_t blockSize, const VstBlockHook& hook) {
   host::HostSettings hostSettings;
@@ -70,24 +56,6 @@ Stereo renderLv2(World& world, const Stereo& input, double sampleRate,
     std::copy_n(outR.begin(), n, out.right.begin() + static_cast<std::ptrdiff_t>(start));
   }
   return out;
-}
-
-std::string firstDifference(const Stereo& a, const Stereo& b) {
-  if (a.left.size() != b.left.size() || a.right.size() != b.right.size()) {
-    return "lengths differ";
-  }
-  for (std::size_t i = 0; i < a.left.size(); ++i) {
-    const float pa[] = {a.left[i], a.right[i]};
-    const float pb[] = {b.left[i], b.right[i]};
-    if (std::memcmp(pa, pb, sizeof pa) != 0) {
-      std::ostringstream text;
-      text.precision(9);
-      text << "frame " << i << ": " << pa[0] << ", " << pa[1] << " against " << pb[0] << ", "
-           << pb[1];
-      return text.str();
-    }
-  }
-  return "";
 }
 
 }  // namespace lv2_test

@@ -9,15 +9,13 @@
 
 #include "host/plugin_host.h"
 #include "tests/lv2/lilv_host.h"
+#include "tests/support/stereo_signal.h"
 
 namespace lv2_test {
 
-struct Stereo {
-  std::vector<float> left, right;
-};
-
-// Two detuned tones with a swell that drives the valve into saturation.
-Stereo testSignal(double sampleRate, std::size_t frames);
+using support::firstDifference;
+using support::Stereo;
+using support::testSignal;
 
 // A parameter by the name VST 2.4 hosts see, and its normalised value.
 struct Setting {
@@ -34,8 +32,5 @@ Stereo renderVst(const Stereo& input, double sampleRate, const std::vector<Setti
 Stereo renderLv2(World& world, const Stereo& input, double sampleRate,
                  const std::vector<Setting>& settings, std::size_t blockSize,
                  const Lv2BlockHook& hook = {});
-
-// Empty when a and b hold the same bits; otherwise where and how they differ.
-std::string firstDifference(const Stereo& a, const Stereo& b);
 
 }  // namespace lv2_test
