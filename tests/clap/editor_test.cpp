@@ -22,6 +22,7 @@
 #include "parameters/parameter_index.h"
 #include "tests/clap/clap_binaries.h"
 #include "tests/editor/xvfb_server.h"
+#include "tests/render/snapshot_picture.h"
 #include "tests/render/tool_runner.h"
 
 // Last: Xlib's macros clash with other headers.
@@ -83,15 +84,7 @@ class ClapEditor : public XvfbSuite {
 
   // The picture kelvara-render --snapshot draws for these --set arguments.
   cairo_surface_t* snapshot(const std::vector<std::string>& sets) {
-    const std::string path =
-        ::testing::TempDir() + "clap_snapshot_" + std::to_string(getpid()) + ".png";
-    std::vector<std::string> args{"--snapshot", path};
-    for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
-    const render_test::ToolRun run = render_test::runTool(args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    std::remove(path.c_str());
-    return image;
+    return render_test::snapshotPicture(sets);
   }
 
   // Pixels of the editor's window that differ from picture within the

@@ -28,6 +28,7 @@
 
 #include "tests/editor/xvfb_server.h"
 #include "tests/lv2/lilv_host.h"
+#include "tests/render/snapshot_picture.h"
 #include "tests/render/tool_runner.h"
 
 // Last: Xlib's macros clash with other headers.
@@ -59,10 +60,6 @@ std::ostream& operator<<(std::ostream& out, const UiEvent& e) {
                      : e.kind == UiEvent::grab ? "grab"
                                                : "release";
   return out << kind << "(" << e.port << ", " << e.value << ")";
-}
-
-std::string temporaryPng(const char* stem) {
-  return ::testing::TempDir() + stem + "_lv2_" + std::to_string(getpid()) + ".png";
 }
 
 // The UI type under test: LV2_UI__X11UI or LV2_UI__Gtk3UI.
@@ -246,14 +243,7 @@ class Lv2Editor : public XvfbSuite, public ::testing::WithParamInterface<const c
 
   // The picture kelvara-render --snapshot draws for these --set arguments.
   cairo_surface_t* snapshot(const std::vector<std::string>& sets) {
-    const std::string path = temporaryPng("snapshot");
-    std::vector<std::string> args{"--snapshot", path};
-    for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
-    const render_test::ToolRun run = render_test::runTool(args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    std::remove(path.c_str());
-    return image;
+    return render_test::snapshotPicture(sets);
   }
 
   // Pixels of the embedded window that differ from picture, within the

@@ -16,6 +16,7 @@
 #include "host/vst3/vst3_plugin.h"
 #include "parameters/parameter_index.h"
 #include "tests/editor/xvfb_server.h"
+#include "tests/render/snapshot_picture.h"
 #include "tests/render/tool_runner.h"
 #include "tests/support/binaries_under_test.h"
 #include "tests/vst3/vst3_bundle.h"
@@ -36,22 +37,10 @@ using Edit = host::ComponentHandler::Edit;
 constexpr int kWidth = 780;
 constexpr int kHeight = 200;
 
-std::string temporaryPng(const char* stem) {
-  return ::testing::TempDir() + stem + "_vst3_" + std::to_string(getpid()) + ".png";
-}
-
 // The picture kelvara-render --snapshot draws for these --set arguments,
 // through the plug-in --plugin names (the VST 2.4 one by default).
 cairo_surface_t* snapshot(const std::vector<std::string>& sets, const std::string& plugin = "") {
-  const std::string path = temporaryPng("snapshot");
-  std::vector<std::string> args{"--snapshot", path};
-  if (!plugin.empty()) args.insert(args.end(), {"--plugin", plugin});
-  for (const std::string& s : sets) args.insert(args.end(), {"--set", s});
-  const render_test::ToolRun run = render_test::runTool(args);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-  std::remove(path.c_str());
-  return image;
+  return render_test::snapshotPicture(sets, plugin);
 }
 
 class Vst3View : public XvfbSuite {
