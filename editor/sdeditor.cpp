@@ -58,23 +58,23 @@ bool sdeditor::open(void* parentWindow) {
   if (frame != nullptr) close();
   systemWindow = parentWindow;
 
+  const CRect size(0, 0, hBackground->getWidth(), hBackground->getHeight());
+  auto* newFrame = new VSTGUI::CFrame(size, parentWindow, this);
+  if (parentWindow != nullptr && !size.isEmpty() && !newFrame->hasWindow()) {
+    // No display, or not the host's window: nothing opens, and no strip is
+    // decoded for nothing.
+    delete newFrame;
+    systemWindow = nullptr;
+    return false;
+  }
+  newFrame->setBackground(hBackground);
+
   std::array<VSTGUI::CBitmap*, kStripCount> strips{};
   for (int i = 0; i < kStripCount; ++i) strips[i] = new VSTGUI::CBitmap(kFirstStrip + i);
   auto strip = [&](int image) { return strips[static_cast<std::size_t>(image - kFirstStrip)]; };
   auto forgetStrips = [&] {
     for (VSTGUI::CBitmap* b : strips) b->forget();
   };
-
-  const CRect size(0, 0, hBackground->getWidth(), hBackground->getHeight());
-  auto* newFrame = new VSTGUI::CFrame(size, parentWindow, this);
-  if (parentWindow != nullptr && !size.isEmpty() && !newFrame->hasWindow()) {
-    // No display, or not the host's window: nothing opens.
-    delete newFrame;
-    forgetStrips();
-    systemWindow = nullptr;
-    return false;
-  }
-  newFrame->setBackground(hBackground);
 
   for (const layout::ControlPlace& place : layout::kKnobs) {
     const int frameSize = place.rect.height();

@@ -143,26 +143,52 @@ template <std::int32_t N, bool Up, bool Down>
   Frame<N, Up, Down>(up, down, current, previous, x, drift, g, c).run(band, out);
 }
 
+// The first frame of a run (the interpolator alone) and the last (the
+// decimator alone) run once per call, each as a function of its own: the
+// run's loop, which the compiler optimises as one body, stays a third of the
+// size it would be with them inlined around it, and compiles in half the
+// time. Each takes its filter's state from memory and puts it back, so the
+// steps and their order are those of one body.
+template <std::int32_t N>
+[[gnu::noinline]] void firstFrame(State& state, double (&current)[N][2], Lanes2 x, Lanes2 drift) {
+  AntiAlias up(state.interpolator);
+  // With the decimator off, the frame touches neither the second filter nor
+  // the band limiter nor the output.
+  frame<N, true, false>(up, up, current, current, x, drift, state.driveGain, state.asymmetry,
+                        state.bandLimiter, nullptr);
+  up.store();
+}
+
+template <std::int32_t N>
+[[gnu::noinline]] void lastFrame(State& state, double (&current)[N][2],
+                                 const double (&previous)[N][2], double* out) {
+  AntiAlias down(state.decimator);
+  BandLimitHistory<StoredPair> band = state.bandLimiter;
+  frame<N, false, true>(down, down, current, previous, Lanes2(0.0), Lanes2(0.0), state.driveGain,
+                        state.asymmetry, band, out);
+  down.store();
+  state.bandLimiter = band;
+}
+
 template <std::int32_t N>
 void runOversampled(State& state, const double* s, const double* drift, double* out,
                     std::int32_t n) {
   if (n <= 0) return;
-  AntiAlias up(state.interpolator), down(state.decimator);
-  const double g = state.driveGain, c = state.asymmetry;
   alignas(32) double sub[2][N][2];
-  BandLimitHistory<StoredPair> band = state.bandLimiter;  // in registers for the run
-
-  frame<N, true, false>(up, down, sub[0], sub[1], Lanes2::load(s), Lanes2::load(drift), g, c, band,
-                        out);
-  for (std::int32_t i = 1; i < n; ++i) {
-    frame<N, true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], Lanes2::load(s + 2 * i),
-                         Lanes2::load(drift + 2 * i), g, c, band, out + 2 * (i - 1));
+  firstFrame<N>(state, sub[0], Lanes2::load(s), Lanes2::load(drift));
+  {
+    AntiAlias up(state.interpolator), down(state.decimator);
+    const double g = state.driveGain, c = state.asymmetry;
+    BandLimitHistory<StoredPair> band = state.bandLimiter;  // in registers for the run
+    for (std::int32_t i = 1; i < n; ++i) {
+      frame<N, true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], Lanes2::load(s + 2 * i),
+                           Lanes2::load(drift + 2 * i), g, c, band, out + 2 * (i - 1));
+    }
+    up.store();
+    down.store();
+    state.bandLimiter = band;
   }
-  frame<N, false, true>(up, down, sub[n & 1], sub[(n - 1) & 1], Lanes2(0.0), Lanes2(0.0), g, c,
-                        band, out + 2 * (n - 1));
-  up.store();
-  down.store();
-  state.bandLimiter = band;
+  lastFrame<N>(state, sub[n & 1], sub[(n - 1) & 1], out + 2 * (n - 1));
 }
 
 // Each factor's runOversampled is instantiated in one stereo_valve_runs_*.cpp

@@ -61,14 +61,14 @@ TEST(LowPass4, ConstructedForTheUpperLimitAt44100) {
   for (int n = 0; n < 8; ++n) EXPECT_EQ(atRest.process(0.0), 0.0);
 }
 
-struct ResponseCase {
+struct LowPassCase {
   double fs, cutoffHz, resonance;
   double effectiveCutoff, effectiveR;  // after the clamps
   double at;
   std::optional<double> expectDb;
 };
 
-class LowPass4Response : public ::testing::TestWithParam<ResponseCase> {
+class LowPass4Response : public ::testing::TestWithParam<LowPassCase> {
  protected:
   LowPass4 designed() const {
     const auto& c = GetParam();
@@ -99,26 +99,26 @@ TEST_P(LowPass4Response, FollowsThePrototype) {
 INSTANTIATE_TEST_SUITE_P(Designs, LowPass4Response,
                          ::testing::Values(
                              // Butterworth at 1 kHz: half power at the cutoff, 24 dB an octave up.
-                             ResponseCase{44100, 1000, 0, 1000, 0, 1000, -3.01},
-                             ResponseCase{44100, 1000, 0, 1000, 0, 2000, -24.3},
-                             ResponseCase{44100, 1000, 0, 1000, 0, 300, std::nullopt},
+                             LowPassCase{44100, 1000, 0, 1000, 0, 1000, -3.01},
+                             LowPassCase{44100, 1000, 0, 1000, 0, 2000, -24.3},
+                             LowPassCase{44100, 1000, 0, 1000, 0, 300, std::nullopt},
                              // Full resonance: both dampings divided by 1.9.
-                             ResponseCase{44100, 1000, 1, 1000, 0.15, 1000, 8.1},
-                             ResponseCase{44100, 1000, 1, 1000, 0.15, 925, 8.8},
-                             ResponseCase{44100, 1000, 1, 1000, 0.15, 3000, std::nullopt},
-                             ResponseCase{44100, 5000, 0.4, 5000, 0.06, 4000, std::nullopt},
+                             LowPassCase{44100, 1000, 1, 1000, 0.15, 1000, 8.1},
+                             LowPassCase{44100, 1000, 1, 1000, 0.15, 925, 8.8},
+                             LowPassCase{44100, 1000, 1, 1000, 0.15, 3000, std::nullopt},
+                             LowPassCase{44100, 5000, 0.4, 5000, 0.06, 4000, std::nullopt},
                              // Resonance beyond its range clamps r to 0 and 1.
-                             ResponseCase{44100, 1000, -1, 1000, 0, 1000, -3.01},
-                             ResponseCase{44100, 1000, 10, 1000, 1, 700, std::nullopt},
+                             LowPassCase{44100, 1000, -1, 1000, 0, 1000, -3.01},
+                             LowPassCase{44100, 1000, 10, 1000, 1, 700, std::nullopt},
                              // Upper clamp: 20 kHz is pulled down to 45 % of the rate.
-                             ResponseCase{44100, 20000, 0, kMax44100, 0, kMax44100, -3.01},
-                             ResponseCase{44100, 20000, 0, kMax44100, 0, 15000, std::nullopt},
-                             ResponseCase{32000, 20000, 0, kMax32000, 0, kMax32000, -3.01},
-                             ResponseCase{32000, 15000, 0.5, kMax32000, 0.075, 12000, std::nullopt},
-                             ResponseCase{32000, 14000, 0, 14000, 0, 14000, -3.01},
+                             LowPassCase{44100, 20000, 0, kMax44100, 0, kMax44100, -3.01},
+                             LowPassCase{44100, 20000, 0, kMax44100, 0, 15000, std::nullopt},
+                             LowPassCase{32000, 20000, 0, kMax32000, 0, kMax32000, -3.01},
+                             LowPassCase{32000, 15000, 0.5, kMax32000, 0.075, 12000, std::nullopt},
+                             LowPassCase{32000, 14000, 0, 14000, 0, 14000, -3.01},
                              // Lower clamp, which only acts above 100 kHz.
-                             ResponseCase{192000, 1000, 0, kMin192000, 0, kMin192000, -3.01},
-                             ResponseCase{192000, 1000, 0, kMin192000, 0, 1000, std::nullopt}));
+                             LowPassCase{192000, 1000, 0, kMin192000, 0, kMin192000, -3.01},
+                             LowPassCase{192000, 1000, 0, kMin192000, 0, 1000, std::nullopt}));
 
 // Full resonance peaks a little below the cutoff.
 TEST(LowPass4, ResonancePeaksNear925Hz) {

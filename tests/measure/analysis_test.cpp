@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::size_t kFrame = 65536;
-constexpr double kRate = 48000.0;
+constexpr double kAnalysisRate = 48000.0;
 
 std::vector<double> sine(double amplitude, double cyclesPerFrame, double phase = 0.3) {
   std::vector<double> x(kFrame);
@@ -34,12 +34,12 @@ TEST(LineSpectrum, ReadsTheAmplitudeOfABinCentredSine) {
   };
   for (const Case c : {Case{27, 0.01}, Case{1365, 0.5}, Case{12289, 1.0}, Case{32700, 2.0}}) {
     SCOPED_TRACE(c.bin);
-    const measure::LineSpectrum s(sine(c.amplitude, static_cast<double>(c.bin)), kRate);
+    const measure::LineSpectrum s(sine(c.amplitude, static_cast<double>(c.bin)), kAnalysisRate);
     EXPECT_NEAR(s.amplitude(c.bin), c.amplitude, 1e-9 * c.amplitude);
     EXPECT_NEAR(s.lineAmplitude(c.bin), c.amplitude, 1e-9 * c.amplitude);
     EXPECT_NEAR(s.rmsInBins(c.bin - 10, c.bin + 10), c.amplitude / std::sqrt(2.0),
                 1e-9 * c.amplitude);
-    EXPECT_DOUBLE_EQ(s.hz(c.bin), static_cast<double>(c.bin) * kRate / kFrame);
+    EXPECT_DOUBLE_EQ(s.hz(c.bin), static_cast<double>(c.bin) * kAnalysisRate / kFrame);
   }
 }
 
@@ -47,7 +47,7 @@ TEST(LineSpectrum, ReadsTheAmplitudeOfABinCentredSine) {
 // main lobe the 7-term Blackman–Harris window keeps it below −170 dB.
 TEST(LineSpectrum, LeakageStaysBelowMinus170DbOutsideTheMainLobe) {
   const double tone = 5000.5;
-  const measure::LineSpectrum s(sine(1.0, tone), kRate);
+  const measure::LineSpectrum s(sine(1.0, tone), kAnalysisRate);
   double worst = -400.0;
   for (std::size_t k = 0; k < s.bins(); ++k) {
     if (std::fabs(static_cast<double>(k) - tone) < 8.0) continue;
@@ -61,28 +61,28 @@ TEST(LineSpectrum, LeakageStaysBelowMinus170DbOutsideTheMainLobe) {
 // Folding in hertz: a harmonic at f lands at |f − rate·round(f/rate)|.
 TEST(FoldedBin, LandsWhereTheHarmonicFoldsAboutNyquist) {
   for (double target : {1000.0, 5000.0, 9000.0, 17000.0}) {
-    const std::size_t bin = measure::oddBinNear(target, kFrame, kRate);
-    const double f0 = static_cast<double>(bin) * kRate / kFrame;
+    const std::size_t bin = measure::oddBinNear(target, kFrame, kAnalysisRate);
+    const double f0 = static_cast<double>(bin) * kAnalysisRate / kFrame;
     for (int order = 2; order <= 40; ++order) {
       SCOPED_TRACE(testing::Message() << target << " Hz, H" << order);
       const double f = f0 * order;
-      const double folded = std::fabs(f - kRate * std::round(f / kRate));
-      EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, order, kFrame)) * kRate / kFrame,
+      const double folded = std::fabs(f - kAnalysisRate * std::round(f / kAnalysisRate));
+      EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, order, kFrame)) * kAnalysisRate / kFrame,
                   folded, 1e-6);
     }
   }
   // 27 kHz, the third harmonic of 9 kHz, folds to 21 kHz at 48 kHz.
-  const std::size_t bin = measure::oddBinNear(9000.0, kFrame, kRate);
-  EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, 3, kFrame)) * kRate / kFrame, 21000.0,
+  const std::size_t bin = measure::oddBinNear(9000.0, kFrame, kAnalysisRate);
+  EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, 3, kFrame)) * kAnalysisRate / kFrame, 21000.0,
               3.0);
 }
 
 TEST(OddBinNear, IsTheNearestOddBin) {
   for (double hz : {20.0, 999.0, 1000.0, 5000.0, 9000.0, 23999.0}) {
     SCOPED_TRACE(hz);
-    const std::size_t bin = measure::oddBinNear(hz, kFrame, kRate);
+    const std::size_t bin = measure::oddBinNear(hz, kFrame, kAnalysisRate);
     EXPECT_EQ(bin % 2, 1u);
-    EXPECT_LE(std::fabs(static_cast<double>(bin) - hz * kFrame / kRate), 1.0);
+    EXPECT_LE(std::fabs(static_cast<double>(bin) - hz * kFrame / kAnalysisRate), 1.0);
   }
 }
 

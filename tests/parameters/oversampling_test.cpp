@@ -11,7 +11,7 @@ namespace {
 using kelvara::oversampledRateKhzFor;
 using kelvara::oversamplingFactorFor;
 
-struct Case {
+struct FactorCase {
   float sampleRate;
   float quality;
   bool rendering;
@@ -20,7 +20,7 @@ struct Case {
 };
 
 TEST(Oversampling, FactorByBandQualityAndRenderState) {
-  const Case cases[] = {
+  const FactorCase cases[] = {
       {44100, 0.0f, false, 1, 1},
       {44100, 0.16f, false, 1, 4},
       {44100, 0.5f, false, 1, 10},
@@ -42,7 +42,7 @@ TEST(Oversampling, FactorByBandQualityAndRenderState) {
       {44100, 2.0f, false, 1, 39},
       {44100, -1.0f, false, 1, 4294967279u},
   };
-  for (const Case& c : cases) {
+  for (const FactorCase& c : cases) {
     EXPECT_EQ(oversamplingFactorFor(c.quality, c.fullQualityOnRender, c.sampleRate, c.rendering),
               c.factor)
         << c.sampleRate << " Hz, Quality " << c.quality << (c.rendering ? ", rendering" : "");

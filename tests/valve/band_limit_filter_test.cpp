@@ -10,7 +10,7 @@
 namespace kelvara {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kNyquist = std::numbers::pi;
 
 // The response from the filter's own impulse response (it decays far below
 // double precision within the length used).
@@ -44,20 +44,20 @@ TEST(BandLimitFilter, ConstantInputSettlesMinusOneHundredthOfADecibelDown) {
 TEST_F(BandLimitResponse, RipplesAHundredthOfADecibelUpToFiveSixthsOfNyquist) {
   double lowest = 0.0, highest = -1.0;
   for (int i = 0; i <= 1000; ++i) {
-    const double g = gainDb(kPi * (5.0 / 6.0) * i / 1000);
+    const double g = gainDb(kNyquist * (5.0 / 6.0) * i / 1000);
     lowest = std::min(lowest, g);
     highest = std::max(highest, g);
   }
   EXPECT_NEAR(highest, 0.0, 1e-4);
   EXPECT_NEAR(lowest, -0.01, 1e-4);
-  EXPECT_GT(gainDb(0.85 * kPi), -3.0);  // -3 dB near 0.86 of Nyquist
-  EXPECT_LT(gainDb(0.865 * kPi), -3.0);
+  EXPECT_GT(gainDb(0.85 * kNyquist), -3.0);  // -3 dB near 0.86 of Nyquist
+  EXPECT_LT(gainDb(0.865 * kNyquist), -3.0);
 }
 
 TEST_F(BandLimitResponse, StopsEightyFourDecibelsFromNearNyquist) {
   for (int i = 0; i <= 1000; ++i) {
-    const double w = kPi * (0.94 + 0.06 * i / 1000);
-    ASSERT_LE(gainDb(w), -84.0 + 1e-6) << "at " << w / kPi << " of Nyquist";
+    const double w = kNyquist * (0.94 + 0.06 * i / 1000);
+    ASSERT_LE(gainDb(w), -84.0 + 1e-6) << "at " << w / kNyquist << " of Nyquist";
   }
 }
 
