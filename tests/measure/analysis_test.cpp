@@ -67,14 +67,15 @@ TEST(FoldedBin, LandsWhereTheHarmonicFoldsAboutNyquist) {
       SCOPED_TRACE(testing::Message() << target << " Hz, H" << order);
       const double f = f0 * order;
       const double folded = std::fabs(f - kAnalysisRate * std::round(f / kAnalysisRate));
-      EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, order, kFrame)) * kAnalysisRate / kFrame,
-                  folded, 1e-6);
+      EXPECT_NEAR(
+          static_cast<double>(measure::foldedBin(bin, order, kFrame)) * kAnalysisRate / kFrame,
+          folded, 1e-6);
     }
   }
   // 27 kHz, the third harmonic of 9 kHz, folds to 21 kHz at 48 kHz.
   const std::size_t bin = measure::oddBinNear(9000.0, kFrame, kAnalysisRate);
-  EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, 3, kFrame)) * kAnalysisRate / kFrame, 21000.0,
-              3.0);
+  EXPECT_NEAR(static_cast<double>(measure::foldedBin(bin, 3, kFrame)) * kAnalysisRate / kFrame,
+              21000.0, 3.0);
 }
 
 TEST(OddBinNear, IsTheNearestOddBin) {
