@@ -5,16 +5,11 @@
 
 #include "editor/editor_factory.h"
 #include "vst3/state_stream.h"
+#include "vst3_interfaces/interface_match.h"
 
 namespace kelvara::vst3 {
 
 using namespace Steinberg;
-
-namespace {
-
-bool same(const TUID iid, const FUID& other) { return FUnknownPrivate::iidEqual(iid, other); }
-
-}  // namespace
 
 Effect::Effect() {
   for (std::size_t i = 0; i < controllerValue.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "vst3/class_info.h"
 #include "vst3/effect.h"
+#include "vst3_interfaces/interface_match.h"
 #include "vst3_interfaces/utf16.h"
 
 namespace kelvara::vst3 {
@@ -16,8 +17,6 @@ namespace kelvara::vst3 {
 using namespace Steinberg;
 
 namespace {
-
-bool same(const void* iid, const FUID& other) { return FUnknownPrivate::iidEqual(iid, other); }
 
 template <std::size_t N>
 void copyText(char8 (&target)[N], const char* text) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vst3/effect.h"
+#include "vst3_interfaces/interface_match.h"
 
 namespace kelvara::vst3 {
 
@@ -12,8 +13,6 @@ namespace {
 
 // The editor's idle rate, as hosts idle the other formats' editors.
 constexpr Linux::TimerInterval kIdleMilliseconds = 20;
-
-bool same(const TUID iid, const FUID& other) { return FUnknownPrivate::iidEqual(iid, other); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // identical in every set, so is every output bit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -174,8 +175,14 @@ template <std::int32_t N>
 void runOversampled(State& state, const double* s, const double* drift, double* out,
                     std::int32_t n) {
   if (n <= 0) return;
+  // The edge frames work on a copy of the sub-samples: the address of the
+  // run's own buffer never leaves this function, which leaves the compiler
+  // free to optimise the loop's stores and loads (without the copy, the
+  // SSE2 code at factor 32 is a quarter slower).
+  alignas(32) double edge[N][2];
   alignas(32) double sub[2][N][2];
-  firstFrame<N>(state, sub[0], Lanes2::load(s), Lanes2::load(drift));
+  firstFrame<N>(state, edge, Lanes2::load(s), Lanes2::load(drift));
+  std::copy(&edge[0][0], &edge[0][0] + 2 * N, &sub[0][0][0]);
   {
     AntiAlias up(state.interpolator), down(state.decimator);
     const double g = state.driveGain, c = state.asymmetry;
@@ -188,7 +195,8 @@ void runOversampled(State& state, const double* s, const double* drift, double* 
     down.store();
     state.bandLimiter = band;
   }
-  lastFrame<N>(state, sub[n & 1], sub[(n - 1) & 1], out + 2 * (n - 1));
+  std::copy(&sub[(n - 1) & 1][0][0], &sub[(n - 1) & 1][0][0] + 2 * N, &edge[0][0]);
+  lastFrame<N>(state, edge, edge, out + 2 * (n - 1));
 }
 
 // Each factor's runOversampled is instantiated in one stereo_valve_runs_*.cpp
