@@ -146,9 +146,9 @@ template <std::int32_t N, bool Up, bool Down>
 
 // The first frame of a run (the interpolator alone) and the last (the
 // decimator alone) run once per call, each as a function of its own: the
-// run's loop, which the compiler optimises as one body, stays a third of the
-// size it would be with them inlined around it, and compiles in half the
-// time. Each takes its filter's state from memory and puts it back, so the
+// body the compiler optimises as one is the loop's, half the size it would be
+// with them inlined around it, and the run files compile about a fifth
+// faster. Each takes its filter's state from memory and puts it back, so the
 // steps and their order are those of one body.
 template <std::int32_t N>
 [[gnu::noinline]] void firstFrame(State& state, double (&current)[N][2], Lanes2 x, Lanes2 drift) {
