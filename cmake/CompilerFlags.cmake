@@ -10,8 +10,9 @@ add_compile_options(
 # CPUs with AVX2 or AVX-512F and chosen at run time; without FMA, so that its
 # bits are those of the baseline code.
 set(KELVARA_AVX2_OPTIONS -mavx2 -mno-fma)
-# GCC 12's AVX-512 headers trip its own maybe-uninitialized warning.
-set(KELVARA_AVX512_OPTIONS -mavx512f -mno-fma -Wno-maybe-uninitialized)
+# GCC 12's AVX-512 headers trip its own (maybe-)uninitialized warnings; the same
+# code compiled for the other sets keeps them.
+set(KELVARA_AVX512_OPTIONS -mavx512f -mno-fma -Wno-maybe-uninitialized -Wno-uninitialized)
 
 if(KELVARA_ASAN AND KELVARA_TSAN)
   message(FATAL_ERROR "KELVARA_ASAN and KELVARA_TSAN exclude each other")

@@ -42,6 +42,13 @@ template <int P>
 // as the widest lanes hold, and at least two.
 inline constexpr std::int32_t kCurveGroup = kWidestPairs < 2 ? 2 : kWidestPairs;
 
+// From sub-step 8 on, the interpolator's inputs in reach are all zero and
+// every step is the same one (processZeroAt<8>), so the factors above 8 run
+// those sub-steps in a loop over one small body, the factor a run-time value
+// (stereo_valve_runs_long.cpp); the factors up to 8 are unrolled whole.
+inline constexpr std::int32_t kUnrolledSubSteps = 8;
+static_assert(kUnrolledSubSteps % kCurveGroup == 0, "the unrolled sub-steps end on a whole group");
+
 // Factor 1: the curve on the input four frames back, then the band limiter.
 inline void runAtHostRate(State& state, const double* s, const double* drift, double* out,
                           std::int32_t n) {
@@ -75,19 +82,20 @@ inline void runAtHostRate(State& state, const double* s, const double* drift, do
 // interleaved with the decimator's N steps on frame i-1 (when Down), and the
 // curves of frame i as soon as their inputs are there. Interleaving the
 // instruction streams lets the CPU overlap the two filters' recursions and the
-// curves' arithmetic; each filter still takes its steps in order.
-template <std::int32_t N, bool Up, bool Down>
+// curves' arithmetic; each filter still takes its steps in order. With
+// Scaled, the input comes already multiplied by the factor.
+template <std::int32_t N, bool Up, bool Down, bool Scaled = false>
 struct Frame {
   AntiAlias& up;
   AntiAlias& down;
-  double (&current)[N][2];
-  const double (&previous)[N][2];
+  double (*current)[2];         // N sub-samples' pairs
+  const double (*previous)[2];  // N sub-samples' pairs
   Lanes2 x, drift;
   double g, c;
   Lanes2 kept, interpolated[N];  // written before they are read
 
   [[gnu::always_inline]] Frame(AntiAlias& upFilter, AntiAlias& downFilter,
-                               double (&currentFrame)[N][2], const double (&previousFrame)[N][2],
+                               double (*currentFrame)[2], const double (*previousFrame)[2],
                                Lanes2 input, Lanes2 driftPair, double gain, double asymmetry)
       : up(upFilter),
         down(downFilter),
@@ -102,7 +110,11 @@ struct Frame {
   [[gnu::always_inline]] void subStep() {
     if constexpr (Up) {
       if constexpr (K == 0) {
-        interpolated[0] = up.process(N == 2 ? x + x : x * Lanes2(static_cast<double>(N)));
+        if constexpr (Scaled) {
+          interpolated[0] = up.process(x);
+        } else {
+          interpolated[0] = up.process(N == 2 ? x + x : x * Lanes2(static_cast<double>(N)));
+        }
       } else {
         interpolated[K] = up.template processZeroAt<K>();
       }
@@ -199,9 +211,9 @@ void runOversampled(State& state, const double* s, const double* drift, double* 
   lastFrame<N>(state, edge, edge, out + 2 * (n - 1));
 }
 
-// Each factor's runOversampled is instantiated in one stereo_valve_runs_*.cpp
-// file (`template Run runOversampled<N>;`); declared here, so that no other
-// file compiles it again.
+// Each factor's runOversampled up to kUnrolledSubSteps is instantiated in one
+// stereo_valve_runs_*.cpp file (`template Run runOversampled<N>;`); declared
+// here, so that no other file compiles it again.
 using Run = void(State&, const double*, const double*, double*, std::int32_t);
 extern template Run runOversampled<2>;
 extern template Run runOversampled<3>;
@@ -210,26 +222,24 @@ extern template Run runOversampled<5>;
 extern template Run runOversampled<6>;
 extern template Run runOversampled<7>;
 extern template Run runOversampled<8>;
-extern template Run runOversampled<9>;
-extern template Run runOversampled<10>;
-extern template Run runOversampled<11>;
-extern template Run runOversampled<12>;
-extern template Run runOversampled<13>;
-extern template Run runOversampled<14>;
-extern template Run runOversampled<15>;
-extern template Run runOversampled<16>;
-extern template Run runOversampled<17>;
-extern template Run runOversampled<18>;
-extern template Run runOversampled<19>;
-extern template Run runOversampled<20>;
-extern template Run runOversampled<32>;
+
+// The factors above kUnrolledSubSteps (9 to 20 and 32).
+void runOversampledLong(State& state, const double* s, const double* drift, double* out,
+                        std::int32_t n, std::int32_t factor);
+
+template <std::int32_t N>
+void runLong(State& state, const double* s, const double* drift, double* out, std::int32_t n) {
+  runOversampledLong(state, s, drift, out, n, N);
+}
 
 template <std::int32_t N>
 constexpr StereoValveRun runOf() {
   if constexpr (N == 1) {
     return &runAtHostRate;
-  } else if constexpr (N >= 2 && effectiveFactor(N) == N) {
+  } else if constexpr (N >= 2 && N <= kUnrolledSubSteps) {
     return &runOversampled<N>;
+  } else if constexpr (effectiveFactor(N) == N) {
+    return &runLong<N>;
   } else {
     return nullptr;
   }

@@ -76,6 +76,27 @@ double ValveStage::processOversampled(double x) {
   return bandLimiter->process(kept);
 }
 
+// The factors above 8: sub-steps 1 to 7 unrolled as above, and from sub-step 8
+// on, where every step is the same zero-input step, a loop.
+double ValveStage::processOversampledLong(double x) {
+  AntiAliasSteps<double> up(*interpolator), down(*decimator);
+  const double g = driveGain;
+  const double c = asymmetry;
+  const double q = drift;
+
+  const double kept = down.process(curve(up.process(x * static_cast<double>(subSteps)), q, g, c));
+  [&]<std::int32_t... K>(std::integer_sequence<std::int32_t, K...>) {
+    (static_cast<void>(down.process(curve(up.template processZeroAt<K + 1>(), q, g, c))), ...);
+  }
+  (std::make_integer_sequence<std::int32_t, 7>{});
+  for (std::int32_t k = 8; k < subSteps; ++k) {
+    static_cast<void>(down.process(curve(up.template processZeroAt<8>(), q, g, c)));
+  }
+  up.store();
+  down.store();
+  return bandLimiter->process(kept);
+}
+
 namespace {
 
 // The table of step functions for every effective factor, indexed by it.
@@ -93,8 +114,10 @@ ValveStage::Step ValveStage::stepFor(std::int32_t n) {
       []<std::int32_t N>() -> Step {
         if constexpr (N == 1)
           return &ValveStage::processAtHostRate;
-        else if constexpr (effectiveFactor(N) == N)
+        else if constexpr (N >= 2 && N <= 8)
           return &ValveStage::processOversampled<N>;
+        else if constexpr (effectiveFactor(N) == N)
+          return &ValveStage::processOversampledLong;
         else
           return nullptr;
       },

@@ -48,7 +48,8 @@ class ValveStage {
 
  private:
   template <std::int32_t N>
-  double processOversampled(double x);
+  double processOversampled(double x);  // factors up to 8
+  double processOversampledLong(double x);
   double processAtHostRate(double x);
 
   // One host sample at the effective factor, chosen by configure.
