@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
@@ -75,15 +76,19 @@ bool readPng(png_structp png, png_infop info, MemoryReader* reader, PixelImage* 
   return true;
 }
 
+// Each colour times alpha, shifted down by eight bits; one 32-bit load and
+// store per pixel (blue, green, red, alpha in memory: little-endian B | G << 8
+// | R << 16 | A << 24).
 void premultiply(PixelImage& image) {
-  for (std::size_t i = 0; i < image.bytes.size(); i += 4) {
-    std::uint8_t* p = &image.bytes[i];
-    const unsigned alpha = p[3];
-    if (alpha == 0) {
-      p[0] = p[1] = p[2] = 0;
-      continue;
-    }
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha) >> 8);
+  static_assert(std::endian::native == std::endian::little);
+  std::uint8_t* bytes = image.bytes.data();
+  for (std::size_t i = 0; i + 4 <= image.bytes.size(); i += 4) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bytes + i, 4);
+    const std::uint32_t alpha = pixel >> 24;
+    const auto times = [&](int shift) { return ((pixel >> shift & 0xffu) * alpha >> 8) << shift; };
+    pixel = times(0) | times(8) | times(16) | alpha << 24;
+    std::memcpy(bytes + i, &pixel, 4);
   }
 }
 

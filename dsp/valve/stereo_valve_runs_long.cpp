@@ -64,9 +64,8 @@ template <bool Up, bool Down>
   up.store();
 }
 
-[[gnu::noinline]] void lastLongFrame(State& state, SubSamples& current,
-                                     const SubSamples& previous, std::int32_t factor,
-                                     double* out) {
+[[gnu::noinline]] void lastLongFrame(State& state, SubSamples& current, const SubSamples& previous,
+                                     std::int32_t factor, double* out) {
   AntiAlias down(state.decimator);
   BandLimitHistory<StoredPair> band = state.bandLimiter;
   longFrame<false, true>(down, down, current, previous, factor, Lanes2(0.0), Lanes2(0.0),
@@ -91,9 +90,8 @@ void runOversampledLong(State& state, const double* s, const double* drift, doub
     const double g = state.driveGain, c = state.asymmetry;
     BandLimitHistory<StoredPair> band = state.bandLimiter;
     for (std::int32_t i = 1; i < n; ++i) {
-      longFrame<true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], factor,
-                            Lanes2::load(s + 2 * i), Lanes2::load(drift + 2 * i), g, c, band,
-                            out + 2 * (i - 1));
+      longFrame<true, true>(up, down, sub[i & 1], sub[(i - 1) & 1], factor, Lanes2::load(s + 2 * i),
+                            Lanes2::load(drift + 2 * i), g, c, band, out + 2 * (i - 1));
     }
     up.store();
     down.store();
