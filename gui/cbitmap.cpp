@@ -14,8 +14,9 @@ CBitmap::CBitmap(int resourceId)
   ++live;
   ++decodes;
   if (!image.empty()) {
-    surface = cairo_image_surface_create_for_data(image.bytes.data(), CAIRO_FORMAT_ARGB32,
-                                                  image.width, image.height, image.width * 4);
+    surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(image.pixels.get()), CAIRO_FORMAT_ARGB32, image.width,
+        image.height, image.width * 4);
   }
 }
 

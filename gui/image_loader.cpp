@@ -5,14 +5,13 @@
 #include <bit>
 #include <csetjmp>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace VSTGUI {
 
-std::uint32_t PixelImage::pixel(int x, int y) const {
-  const std::uint8_t* p = &bytes[(static_cast<std::size_t>(y) * width + x) * 4];
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+static_assert(std::endian::native == std::endian::little,
+              "libpng and the bitmap reader write blue, green, red, alpha in that order");
 
 namespace {
 
@@ -66,29 +65,25 @@ bool readPng(png_structp png, png_infop info, MemoryReader* reader, PixelImage* 
 
   image->width = static_cast<int>(width);
   image->height = static_cast<int>(height);
-  image->bytes.resize(static_cast<std::size_t>(width) * height * 4);
+  image->pixels =
+      std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) {
-    (*rows)[y] = image->bytes.data() + static_cast<std::size_t>(y) * width * 4;
+    (*rows)[y] =
+        reinterpret_cast<png_bytep>(image->pixels.get() + static_cast<std::size_t>(y) * width);
   }
   png_read_image(png, rows->data());
   png_read_end(png, nullptr);
   return true;
 }
 
-// Each colour times alpha, shifted down by eight bits; one 32-bit load and
-// store per pixel (blue, green, red, alpha in memory: little-endian B | G << 8
-// | R << 16 | A << 24).
+// Each colour times alpha, shifted down by eight bits.
 void premultiply(PixelImage& image) {
-  static_assert(std::endian::native == std::endian::little);
-  std::uint8_t* bytes = image.bytes.data();
-  for (std::size_t i = 0; i + 4 <= image.bytes.size(); i += 4) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, bytes + i, 4);
+  const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+  for (std::uint32_t& pixel : std::span(image.pixels.get(), count)) {
     const std::uint32_t alpha = pixel >> 24;
     const auto times = [&](int shift) { return ((pixel >> shift & 0xffu) * alpha >> 8) << shift; };
     pixel = times(0) | times(8) | times(16) | alpha << 24;
-    std::memcpy(bytes + i, &pixel, 4);
   }
 }
 
@@ -170,17 +165,16 @@ PixelImage decodeBmp(const std::uint8_t* data, std::size_t size) {
 
   image.width = width;
   image.height = static_cast<int>(rows);
-  image.bytes.resize(static_cast<std::size_t>(width) * image.height * 4);
+  image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
+                                                                 image.height);
   const std::size_t step = bitCount / 8;
   for (int y = 0; y < image.height; ++y) {
     const int sourceRow = bottomUp ? image.height - 1 - y : y;
     const std::uint8_t* src = data + pixelStart + static_cast<std::size_t>(sourceRow) * stride;
-    std::uint8_t* dst = &image.bytes[static_cast<std::size_t>(y) * width * 4];
-    for (int x = 0; x < width; ++x, src += step, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      dst[3] = 255;
+    std::uint32_t* dst = &image.pixels[static_cast<std::size_t>(y) * width];
+    for (int x = 0; x < width; ++x, src += step, ++dst) {
+      *dst = 0xff000000u | static_cast<std::uint32_t>(src[2]) << 16 |
+             static_cast<std::uint32_t>(src[1]) << 8 | src[0];
     }
   }
   image.hasAlpha = false;

@@ -3,23 +3,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "gui/resource_table.h"
 
 namespace VSTGUI {
 
-// Pixels in rows from the top, four bytes each in the order blue, green, red,
-// alpha: on a little-endian machine that is cairo's ARGB32 image format.
+// Pixels in rows from the top, each 0xAARRGGBB: in the memory of this
+// little-endian machine the bytes blue, green, red, alpha, cairo's ARGB32
+// image format.
 struct PixelImage {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;  // true: premultiplied, blended when drawn; false: opaque, copied
-  std::vector<std::uint8_t> bytes;
+  // Left uninitialised when made: every decoder writes every pixel.
+  std::unique_ptr<std::uint32_t[]> pixels;
 
   bool empty() const { return width == 0 || height == 0; }
-  // The pixel as 0xAARRGGBB.
-  std::uint32_t pixel(int x, int y) const;
+  std::uint32_t pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  }
 };
 
 // A "PNG" resource decoded with its alpha premultiplied; failing that a
