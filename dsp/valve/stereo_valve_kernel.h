@@ -15,6 +15,9 @@
 #include "dsp/valve/band_limit_filter.h"
 #include "dsp/valve/stereo_valve.h"
 #include "dsp/valve/valve_curve.h"
+#if defined(__AVX2__)
+#include "dsp/valve/anti_alias_twin.h"
+#endif
 
 namespace kelvara {
 inline namespace KELVARA_ISA {
@@ -78,7 +81,8 @@ inline void runAtHostRate(State& state, const double* s, const double* drift, do
   state.bandLimiter = band;
 }
 
-// One frame at factor N: the interpolator's N steps on frame i (when Up),
+// One frame at factor N, as the SSE2 code runs it (AVX2 and wider code runs
+// runInStages, below): the interpolator's N steps on frame i (when Up),
 // interleaved with the decimator's N steps on frame i-1 (when Down), and the
 // curves of frame i as soon as their inputs are there. Interleaving the
 // instruction streams lets the CPU overlap the two filters' recursions and the
@@ -156,6 +160,181 @@ template <std::int32_t N, bool Up, bool Down>
   Frame<N, Up, Down>(up, down, current, previous, x, drift, g, c).run(band, out);
 }
 
+#if defined(__AVX2__)
+// Step t of a run in three stages on three frames: the interpolator's steps
+// on frame t (Up), the curves of frame t-1's sub-samples (Curve), the
+// decimator's steps on frame t-2's curves and the band limiter (Down). Nothing
+// one stage computes in a step is used by another in the same step, so the
+// CPU overlaps them, and no curve waits for the interpolator nor the
+// decimator for a curve. Alone, the stages start and end a run; in the run's
+// middle the two filters' steps go as one (TwinStep). With Scaled, the input
+// comes already multiplied by the factor.
+template <std::int32_t N, bool Up, bool Curve, bool Down, bool Scaled = false>
+struct Stages {
+  AntiAlias& up;
+  AntiAlias& down;
+  Lanes2* raw;                    // Up: frame t's interpolated sub-samples
+  const Lanes2* uncurved;         // Curve: frame t-1's
+  double (*curved)[2];            // Curve: their curves
+  const double (*toDecimate)[2];  // Down: frame t-2's curves
+  Lanes2 x, drift;                // frame t's input, frame t-1's drift
+  double g, c;
+  Lanes2 kept;  // written before it is read
+
+  template <std::int32_t K>
+  [[gnu::always_inline]] void subStep() {
+    if constexpr (Up && K == 0) {
+      raw[0] = up.process(Scaled ? x : N == 2 ? x + x : x * Lanes2(static_cast<double>(N)));
+    } else if constexpr (Up) {
+      raw[K] = up.template processZeroAt<K>();
+    }
+    if constexpr (Down) {
+      const Lanes2 d = down.process(Lanes2::load(toDecimate[K]));
+      if constexpr (K == 0) kept = d;
+    }
+    if constexpr (Curve && K % kCurveGroup == kCurveGroup - 1) {
+      curveOnPairs<kCurveGroup>(&uncurved[K + 1 - kCurveGroup], drift, g, c,
+                                curved[K + 1 - kCurveGroup]);
+    }
+  }
+
+  template <std::int32_t... K>
+  [[gnu::always_inline]] void subSteps(std::integer_sequence<std::int32_t, K...>) {
+    (subStep<K>(), ...);
+  }
+
+  [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
+    subSteps(std::make_integer_sequence<std::int32_t, N>{});
+    constexpr std::int32_t kLeft = N % kCurveGroup;
+    if constexpr (Curve && kLeft >= 2) {
+      curveOnPairs<2>(&uncurved[N - kLeft], drift, g, c, curved[N - kLeft]);
+    }
+    if constexpr (Curve && kLeft % 2 == 1) {
+      curveOnPairs<1>(&uncurved[N - 1], drift, g, c, curved[N - 1]);
+    }
+    if constexpr (Down) step(band, kept).store(out);
+  }
+};
+
+// Stages<N, true, true, true> with the interpolator's step on frame t and the
+// decimator's on frame t-2 as one step of AntiAliasTwin.
+template <std::int32_t N, bool Scaled = false>
+struct TwinStep {
+  AntiAliasTwin& filters;
+  Lanes2* raw;
+  const Lanes2* uncurved;
+  double (*curved)[2];
+  const double (*toDecimate)[2];
+  Lanes2 x, drift;
+  double g, c;
+  Lanes2 kept;  // written before it is read
+
+  template <std::int32_t K>
+  [[gnu::always_inline]] void subStep() {
+    Lanes2 in(0.0);
+    if constexpr (K == 0) in = Scaled ? x : N == 2 ? x + x : x * Lanes2(static_cast<double>(N));
+    const auto [i, d] = filters.template step<(K < 8 ? K : 8)>(in, Lanes2::load(toDecimate[K]));
+    raw[K] = i;
+    if constexpr (K == 0) kept = d;
+    if constexpr (K % kCurveGroup == kCurveGroup - 1) {
+      curveOnPairs<kCurveGroup>(&uncurved[K + 1 - kCurveGroup], drift, g, c,
+                                curved[K + 1 - kCurveGroup]);
+    }
+  }
+
+  template <std::int32_t... K>
+  [[gnu::always_inline]] void subSteps(std::integer_sequence<std::int32_t, K...>) {
+    (subStep<K>(), ...);
+  }
+
+  [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
+    subSteps(std::make_integer_sequence<std::int32_t, N>{});
+    constexpr std::int32_t kLeft = N % kCurveGroup;
+    if constexpr (kLeft >= 2) {
+      curveOnPairs<2>(&uncurved[N - kLeft], drift, g, c, curved[N - kLeft]);
+    }
+    if constexpr (kLeft % 2 == 1) {
+      curveOnPairs<1>(&uncurved[N - 1], drift, g, c, curved[N - 1]);
+    }
+    step(band, kept).store(out);
+  }
+};
+
+// What one step of a run at factor N needs, for runInStages.
+template <std::int32_t N>
+struct FixedFactor {
+  static constexpr std::int32_t kMaxFactor = N;
+
+  template <bool Up, bool Curve, bool Down>
+  [[gnu::always_inline]] void stages(AntiAlias& up, AntiAlias& down, Lanes2* raw,
+                                     const Lanes2* uncurved, double (*curved)[2],
+                                     const double (*toDecimate)[2], Lanes2 x, Lanes2 drift,
+                                     double g, double c, BandLimitHistory<StoredPair>& band,
+                                     double* out) const {
+    Stages<N, Up, Curve, Down>{up, down,  raw, uncurved, curved,     toDecimate,
+                               x,  drift, g,   c,        Lanes2(0.0)}
+        .run(band, out);
+  }
+
+  [[gnu::always_inline]] void twin(AntiAliasTwin& filters, Lanes2* raw, const Lanes2* uncurved,
+                                   double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
+                                   Lanes2 drift, double g, double c,
+                                   BandLimitHistory<StoredPair>& band, double* out) const {
+    TwinStep<N>{filters, raw, uncurved, curved, toDecimate, x, drift, g, c, Lanes2(0.0)}.run(band,
+                                                                                             out);
+  }
+};
+
+// A run in steps t = 0 to n+1, of which the first two and the last two have
+// some of the stages only.
+template <class Steps>
+void runInStages(State& state, const double* s, const double* drift, double* out, std::int32_t n,
+                 const Steps& steps) {
+  constexpr std::int32_t kMax = Steps::kMaxFactor;
+  alignas(32) Lanes2 raw[2][kMax];
+  alignas(32) double curved[2][kMax][2];
+  const double g = state.driveGain, c = state.asymmetry;
+  BandLimitHistory<StoredPair> band = state.bandLimiter;  // in registers for the run
+  const auto at = [&](std::int32_t i) { return Lanes2::load(s + 2 * i); };
+  const auto driftAt = [&](std::int32_t i) { return Lanes2::load(drift + 2 * i); };
+  const Lanes2 none(0.0);
+  {
+    AntiAlias up(state.interpolator);
+    steps.template stages<true, false, false>(up, up, raw[0], nullptr, nullptr, nullptr, at(0),
+                                              none, g, c, band, nullptr);
+    if (n >= 2) {
+      steps.template stages<true, true, false>(up, up, raw[1], raw[0], curved[0], nullptr, at(1),
+                                               driftAt(0), g, c, band, nullptr);
+    } else {
+      steps.template stages<false, true, false>(up, up, nullptr, raw[0], curved[0], nullptr, none,
+                                                driftAt(0), g, c, band, nullptr);
+    }
+    up.store();
+  }
+  if (n >= 3) {
+    AntiAliasTwin filters(state.interpolator, state.decimator);
+    for (std::int32_t t = 2; t < n; ++t) {
+      steps.twin(filters, raw[t & 1], raw[(t - 1) & 1], curved[(t - 1) & 1], curved[t & 1], at(t),
+                 driftAt(t - 1), g, c, band, out + 2 * (t - 2));
+    }
+    filters.store();
+  }
+  {
+    AntiAlias down(state.decimator);
+    if (n >= 2) {
+      steps.template stages<false, true, true>(down, down, nullptr, raw[(n - 1) & 1],
+                                               curved[(n - 1) & 1], curved[n & 1], none,
+                                               driftAt(n - 1), g, c, band, out + 2 * (n - 2));
+    }
+    steps.template stages<false, false, true>(down, down, nullptr, nullptr, nullptr,
+                                              curved[(n - 1) & 1], none, none, g, c, band,
+                                              out + 2 * (n - 1));
+    down.store();
+  }
+  state.bandLimiter = band;
+}
+#endif
+
 // The first frame of a run (the interpolator alone) and the last (the
 // decimator alone) run once per call, each as a function of its own: the
 // body the compiler optimises as one is the loop's, half the size it would be
@@ -187,6 +366,9 @@ template <std::int32_t N>
 void runOversampled(State& state, const double* s, const double* drift, double* out,
                     std::int32_t n) {
   if (n <= 0) return;
+#if defined(__AVX2__)
+  runInStages(state, s, drift, out, n, FixedFactor<N>{});
+#else
   // The edge frames work on a copy of the sub-samples: the address of the
   // run's own buffer never leaves this function, which leaves the compiler
   // free to optimise the loop's stores and loads (without the copy, the
@@ -209,6 +391,7 @@ void runOversampled(State& state, const double* s, const double* drift, double* 
   }
   std::copy(&sub[(n - 1) & 1][0][0], &sub[(n - 1) & 1][0][0] + 2 * N, &edge[0][0]);
   lastFrame<N>(state, edge, edge, out + 2 * (n - 1));
+#endif
 }
 
 // Each factor's runOversampled up to kUnrolledSubSteps is instantiated in one

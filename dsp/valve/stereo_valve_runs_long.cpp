@@ -1,8 +1,9 @@
 // StereoValve's oversampled runs for the factors above kUnrolledSubSteps (9 to
 // 20 and 32), compiled once per instruction set (dsp/CMakeLists.txt). One body
 // serves them all: sub-steps 0 to 7 as the smaller factors run them, the rest
-// in a loop over groups of kCurveGroup sub-steps. Each filter takes the same
-// steps in the same order as in an unrolled frame, so the bits are the same.
+// in a loop over groups of kCurveGroup sub-steps (with AVX2 and wider, in
+// runInStages' three stages). Each filter takes the same steps in the same
+// order as in an unrolled frame, so the bits are the same.
 #include <cassert>
 
 #include "dsp/valve/stereo_valve_kernel.h"
@@ -12,9 +13,9 @@ inline namespace KELVARA_ISA {
 namespace stereo_valve_kernel {
 namespace {
 
-constexpr std::int32_t kMaxFactor = 32;
+constexpr std::int32_t kMax = 32;
 constexpr std::int32_t kHead = kUnrolledSubSteps;
-using SubSamples = double[kMaxFactor][2];
+using SubSamples = double[kMax][2];
 
 template <std::int32_t... J>
 [[gnu::always_inline]] inline void zeroSteps(AntiAlias& up, Lanes2* interpolated,
@@ -28,6 +29,67 @@ template <std::int32_t... J>
   (static_cast<void>(down.process(Lanes2::load(previous[J]))), ...);
 }
 
+#if defined(__AVX2__)
+template <std::int32_t... J>
+[[gnu::always_inline]] inline void twinZeroSteps(AntiAliasTwin& filters, Lanes2* raw,
+                                                 const double (*toDecimate)[2],
+                                                 std::integer_sequence<std::int32_t, J...>) {
+  ((raw[J] = filters.template step<kHead>(Lanes2(0.0), Lanes2::load(toDecimate[J])).first), ...);
+}
+
+// What one step of a long run needs, for runInStages: sub-steps 0 to 7 as
+// Stages and TwinStep take them, the rest in a loop over groups.
+struct LongFactor {
+  static constexpr std::int32_t kMaxFactor = kMax;
+  std::int32_t factor;
+
+  template <bool Up, bool Curve, bool Down>
+  [[gnu::always_inline]] void stages(AntiAlias& up, AntiAlias& down, Lanes2* raw,
+                                     const Lanes2* uncurved, double (*curved)[2],
+                                     const double (*toDecimate)[2], Lanes2 x, Lanes2 drift,
+                                     double g, double c, BandLimitHistory<StoredPair>& band,
+                                     double* out) const {
+    Stages<kHead, Up, Curve, Down, true> head{
+        up,    down, raw, uncurved,   curved, toDecimate, x * Lanes2(static_cast<double>(factor)),
+        drift, g,    c,   Lanes2(0.0)};
+    head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
+    constexpr auto kGroup = std::make_integer_sequence<std::int32_t, kCurveGroup>{};
+    std::int32_t k = kHead;
+    for (; k + kCurveGroup <= factor; k += kCurveGroup) {
+      if constexpr (Up) zeroSteps(up, raw + k, kGroup);
+      if constexpr (Down) inputSteps(down, toDecimate + k, kGroup);
+      if constexpr (Curve) curveOnPairs<kCurveGroup>(uncurved + k, drift, g, c, curved[k]);
+    }
+    for (; k < factor; ++k) {
+      if constexpr (Up) raw[k] = up.template processZeroAt<kHead>();
+      if constexpr (Down) static_cast<void>(down.process(Lanes2::load(toDecimate[k])));
+      if constexpr (Curve) curveOnPairs<1>(uncurved + k, drift, g, c, curved[k]);
+    }
+    if constexpr (Down) step(band, head.kept).store(out);
+  }
+
+  [[gnu::always_inline]] void twin(AntiAliasTwin& filters, Lanes2* raw, const Lanes2* uncurved,
+                                   double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
+                                   Lanes2 drift, double g, double c,
+                                   BandLimitHistory<StoredPair>& band, double* out) const {
+    TwinStep<kHead, true> head{
+        filters, raw, uncurved, curved,     toDecimate, x * Lanes2(static_cast<double>(factor)),
+        drift,   g,   c,        Lanes2(0.0)};
+    head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
+    constexpr auto kGroup = std::make_integer_sequence<std::int32_t, kCurveGroup>{};
+    std::int32_t k = kHead;
+    for (; k + kCurveGroup <= factor; k += kCurveGroup) {
+      twinZeroSteps(filters, raw + k, toDecimate + k, kGroup);
+      curveOnPairs<kCurveGroup>(uncurved + k, drift, g, c, curved[k]);
+    }
+    for (; k < factor; ++k) {
+      raw[k] = filters.template step<kHead>(Lanes2(0.0), Lanes2::load(toDecimate[k])).first;
+      curveOnPairs<1>(uncurved + k, drift, g, c, curved[k]);
+    }
+    step(band, head.kept).store(out);
+  }
+};
+#else
 // One frame at a factor above kHead; Up and Down as in Frame.
 template <bool Up, bool Down>
 [[gnu::always_inline]] inline void longFrame(AntiAlias& up, AntiAlias& down, SubSamples& current,
@@ -74,12 +136,17 @@ template <bool Up, bool Down>
   state.bandLimiter = band;
 }
 
+#endif
+
 }  // namespace
 
 void runOversampledLong(State& state, const double* s, const double* drift, double* out,
                         std::int32_t n, std::int32_t factor) {
-  assert(factor > kHead && factor <= kMaxFactor);
+  assert(factor > kHead && factor <= kMax);
   if (n <= 0) return;
+#if defined(__AVX2__)
+  runInStages(state, s, drift, out, n, LongFactor{factor});
+#else
   // As in runOversampled: the edge frames work on a copy of the sub-samples.
   alignas(32) SubSamples edge;
   alignas(32) SubSamples sub[2];
@@ -99,6 +166,7 @@ void runOversampledLong(State& state, const double* s, const double* drift, doub
   }
   std::copy(&sub[(n - 1) & 1][0][0], &sub[(n - 1) & 1][0][0] + 2 * factor, &edge[0][0]);
   lastLongFrame(state, edge, edge, factor, out + 2 * (n - 1));
+#endif
 }
 
 }  // namespace stereo_valve_kernel
