@@ -52,6 +52,26 @@ inline constexpr std::int32_t kCurveGroup = kWidestPairs < 2 ? 2 : kWidestPairs;
 inline constexpr std::int32_t kUnrolledSubSteps = 8;
 static_assert(kUnrolledSubSteps % kCurveGroup == 0, "the unrolled sub-steps end on a whole group");
 
+// After sub-step K of a frame: the curves of the group of kCurveGroup
+// sub-samples that ends there, if one does.
+template <std::int32_t K>
+[[gnu::always_inline]] inline void curvesOfGroupEndingAt(const Lanes2* in, Lanes2 drift, double g,
+                                                         double c, double (*out)[2]) {
+  if constexpr (K % kCurveGroup == kCurveGroup - 1) {
+    curveOnPairs<kCurveGroup>(&in[K + 1 - kCurveGroup], drift, g, c, out[K + 1 - kCurveGroup]);
+  }
+}
+
+// After the last sub-step of a frame at factor N: the curves of the
+// sub-samples left over after the last full group.
+template <std::int32_t N>
+[[gnu::always_inline]] inline void curvesLeftOver(const Lanes2* in, Lanes2 drift, double g,
+                                                  double c, double (*out)[2]) {
+  constexpr std::int32_t kLeft = N % kCurveGroup;
+  if constexpr (kLeft >= 2) curveOnPairs<2>(&in[N - kLeft], drift, g, c, out[N - kLeft]);
+  if constexpr (kLeft % 2 == 1) curveOnPairs<1>(&in[N - 1], drift, g, c, out[N - 1]);
+}
+
 // Factor 1: the curve on the input four frames back, then the band limiter.
 inline void runAtHostRate(State& state, const double* s, const double* drift, double* out,
                           std::int32_t n) {
@@ -127,10 +147,7 @@ struct Frame {
       const Lanes2 d = down.process(Lanes2::load(previous[K]));
       if constexpr (K == 0) kept = d;
     }
-    if constexpr (Up && K % kCurveGroup == kCurveGroup - 1) {
-      curveOnPairs<kCurveGroup>(&interpolated[K + 1 - kCurveGroup], drift, g, c,
-                                current[K + 1 - kCurveGroup]);
-    }
+    if constexpr (Up) curvesOfGroupEndingAt<K>(interpolated, drift, g, c, current);
   }
 
   template <std::int32_t... K>
@@ -140,14 +157,7 @@ struct Frame {
 
   [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
     subSteps(std::make_integer_sequence<std::int32_t, N>{});
-    // The sub-samples left over after the last full group.
-    constexpr std::int32_t kLeft = N % kCurveGroup;
-    if constexpr (Up && kLeft >= 2) {
-      curveOnPairs<2>(&interpolated[N - kLeft], drift, g, c, current[N - kLeft]);
-    }
-    if constexpr (Up && kLeft % 2 == 1) {
-      curveOnPairs<1>(&interpolated[N - 1], drift, g, c, current[N - 1]);
-    }
+    if constexpr (Up) curvesLeftOver<N>(interpolated, drift, g, c, current);
     if constexpr (Down) step(band, kept).store(out);
   }
 };
@@ -192,10 +202,7 @@ struct Stages {
       const Lanes2 d = down.process(Lanes2::load(toDecimate[K]));
       if constexpr (K == 0) kept = d;
     }
-    if constexpr (Curve && K % kCurveGroup == kCurveGroup - 1) {
-      curveOnPairs<kCurveGroup>(&uncurved[K + 1 - kCurveGroup], drift, g, c,
-                                curved[K + 1 - kCurveGroup]);
-    }
+    if constexpr (Curve) curvesOfGroupEndingAt<K>(uncurved, drift, g, c, curved);
   }
 
   template <std::int32_t... K>
@@ -205,13 +212,7 @@ struct Stages {
 
   [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
     subSteps(std::make_integer_sequence<std::int32_t, N>{});
-    constexpr std::int32_t kLeft = N % kCurveGroup;
-    if constexpr (Curve && kLeft >= 2) {
-      curveOnPairs<2>(&uncurved[N - kLeft], drift, g, c, curved[N - kLeft]);
-    }
-    if constexpr (Curve && kLeft % 2 == 1) {
-      curveOnPairs<1>(&uncurved[N - 1], drift, g, c, curved[N - 1]);
-    }
+    if constexpr (Curve) curvesLeftOver<N>(uncurved, drift, g, c, curved);
     if constexpr (Down) step(band, kept).store(out);
   }
 };
@@ -236,10 +237,7 @@ struct TwinStep {
     const auto [i, d] = filters.template step<(K < 8 ? K : 8)>(in, Lanes2::load(toDecimate[K]));
     raw[K] = i;
     if constexpr (K == 0) kept = d;
-    if constexpr (K % kCurveGroup == kCurveGroup - 1) {
-      curveOnPairs<kCurveGroup>(&uncurved[K + 1 - kCurveGroup], drift, g, c,
-                                curved[K + 1 - kCurveGroup]);
-    }
+    curvesOfGroupEndingAt<K>(uncurved, drift, g, c, curved);
   }
 
   template <std::int32_t... K>
@@ -249,13 +247,7 @@ struct TwinStep {
 
   [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
     subSteps(std::make_integer_sequence<std::int32_t, N>{});
-    constexpr std::int32_t kLeft = N % kCurveGroup;
-    if constexpr (kLeft >= 2) {
-      curveOnPairs<2>(&uncurved[N - kLeft], drift, g, c, curved[N - kLeft]);
-    }
-    if constexpr (kLeft % 2 == 1) {
-      curveOnPairs<1>(&uncurved[N - 1], drift, g, c, curved[N - 1]);
-    }
+    curvesLeftOver<N>(uncurved, drift, g, c, curved);
     step(band, kept).store(out);
   }
 };
