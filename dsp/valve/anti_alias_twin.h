@@ -56,10 +56,12 @@ class AntiAliasTwin {
 
   // One step of each filter at sub-step K (K >= 8 as 8): the interpolator's
   // with input upIn (0.0 unless K is 0), the decimator's with downIn. Returns
-  // their outputs.
-  template <std::int32_t K>
+  // their outputs. (Up and Down, both true, give it the interface of the
+  // kernels' SeparateFilters.)
+  template <std::int32_t K, bool Up = true, bool Down = true>
   [[gnu::always_inline]] std::pair<Lanes2, Lanes2> step(Lanes2 upIn, Lanes2 downIn) {
     static_assert(K >= 0 && K <= 8);
+    static_assert(Up && Down, "the twin steps both filters");
     position = (position + 1u) & 7u;
     x[position] = x[position + 8] = join(upIn, downIn);
     const Lanes4* xNewest = x + position + 8;

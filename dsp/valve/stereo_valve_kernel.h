@@ -171,18 +171,52 @@ template <std::int32_t N, bool Up, bool Down>
 }
 
 #if defined(__AVX2__)
+// The interpolator and the decimator as two filters of their own, for the
+// steps of a run that take one of them only (see runInStages); the steps that
+// take both take them as one, in AntiAliasTwin.
+struct SeparateFilters {
+  AntiAlias& up;
+  AntiAlias& down;
+
+  // AntiAliasTwin::step for the filters that Up and Down name; an output not
+  // taken is 0.0.
+  template <std::int32_t K, bool Up, bool Down>
+  [[gnu::always_inline]] std::pair<Lanes2, Lanes2> step(Lanes2 upIn, Lanes2 downIn) {
+    Lanes2 interpolated(0.0), decimated(0.0);
+    if constexpr (Up && K == 0) {
+      interpolated = up.process(upIn);
+    } else if constexpr (Up) {
+      interpolated = up.template processZeroAt<K>();
+    }
+    if constexpr (Down) decimated = down.process(downIn);
+    return {interpolated, decimated};
+  }
+};
+
+// Sub-step K (K >= 8 as 8) of a run's filters on sub-sample k: the
+// interpolator's, with input upIn (0.0 but at sub-step 0), into raw[k] if Up;
+// the decimator's on toDecimate[k] if Down, whose output it returns.
+template <std::int32_t K, bool Up, bool Down, class Filters>
+[[gnu::always_inline]] inline Lanes2 filterSubStep(Filters& filters, Lanes2 upIn, Lanes2* raw,
+                                                   const double (*toDecimate)[2], std::int32_t k) {
+  Lanes2 downIn(0.0);
+  if constexpr (Down) downIn = Lanes2::load(toDecimate[k]);
+  const auto [interpolated, decimated] =
+      filters.template step<(K < 8 ? K : 8), Up, Down>(upIn, downIn);
+  if constexpr (Up) raw[k] = interpolated;
+  return decimated;
+}
+
 // Step t of a run in three stages on three frames: the interpolator's steps
 // on frame t (Up), the curves of frame t-1's sub-samples (Curve), the
 // decimator's steps on frame t-2's curves and the band limiter (Down). Nothing
 // one stage computes in a step is used by another in the same step, so the
 // CPU overlaps them, and no curve waits for the interpolator nor the
-// decimator for a curve. Alone, the stages start and end a run; in the run's
-// middle the two filters' steps go as one (TwinStep). With Scaled, the input
-// comes already multiplied by the factor.
-template <std::int32_t N, bool Up, bool Curve, bool Down, bool Scaled = false>
+// decimator for a curve. Filters: SeparateFilters or AntiAliasTwin. With
+// Scaled, the input comes already multiplied by the factor.
+template <std::int32_t N, bool Up, bool Curve, bool Down, class Filters, bool Scaled = false>
 struct Stages {
-  AntiAlias& up;
-  AntiAlias& down;
+  Filters& filters;
   Lanes2* raw;                    // Up: frame t's interpolated sub-samples
   const Lanes2* uncurved;         // Curve: frame t-1's
   double (*curved)[2];            // Curve: their curves
@@ -193,14 +227,13 @@ struct Stages {
 
   template <std::int32_t K>
   [[gnu::always_inline]] void subStep() {
-    if constexpr (Up && K == 0) {
-      raw[0] = up.process(Scaled ? x : N == 2 ? x + x : x * Lanes2(static_cast<double>(N)));
-    } else if constexpr (Up) {
-      raw[K] = up.template processZeroAt<K>();
-    }
-    if constexpr (Down) {
-      const Lanes2 d = down.process(Lanes2::load(toDecimate[K]));
-      if constexpr (K == 0) kept = d;
+    if constexpr (Up || Down) {
+      Lanes2 in(0.0);
+      if constexpr (Up && K == 0) {
+        in = Scaled ? x : N == 2 ? x + x : x * Lanes2(static_cast<double>(N));
+      }
+      const Lanes2 d = filterSubStep<K, Up, Down>(filters, in, raw, toDecimate, K);
+      if constexpr (Down && K == 0) kept = d;
     }
     if constexpr (Curve) curvesOfGroupEndingAt<K>(uncurved, drift, g, c, curved);
   }
@@ -217,63 +250,19 @@ struct Stages {
   }
 };
 
-// Stages<N, true, true, true> with the interpolator's step on frame t and the
-// decimator's on frame t-2 as one step of AntiAliasTwin.
-template <std::int32_t N, bool Scaled = false>
-struct TwinStep {
-  AntiAliasTwin& filters;
-  Lanes2* raw;
-  const Lanes2* uncurved;
-  double (*curved)[2];
-  const double (*toDecimate)[2];
-  Lanes2 x, drift;
-  double g, c;
-  Lanes2 kept;  // written before it is read
-
-  template <std::int32_t K>
-  [[gnu::always_inline]] void subStep() {
-    Lanes2 in(0.0);
-    if constexpr (K == 0) in = Scaled ? x : N == 2 ? x + x : x * Lanes2(static_cast<double>(N));
-    const auto [i, d] = filters.template step<(K < 8 ? K : 8)>(in, Lanes2::load(toDecimate[K]));
-    raw[K] = i;
-    if constexpr (K == 0) kept = d;
-    curvesOfGroupEndingAt<K>(uncurved, drift, g, c, curved);
-  }
-
-  template <std::int32_t... K>
-  [[gnu::always_inline]] void subSteps(std::integer_sequence<std::int32_t, K...>) {
-    (subStep<K>(), ...);
-  }
-
-  [[gnu::always_inline]] void run(BandLimitHistory<StoredPair>& band, double* out) {
-    subSteps(std::make_integer_sequence<std::int32_t, N>{});
-    curvesLeftOver<N>(uncurved, drift, g, c, curved);
-    step(band, kept).store(out);
-  }
-};
-
 // What one step of a run at factor N needs, for runInStages.
 template <std::int32_t N>
 struct FixedFactor {
   static constexpr std::int32_t kMaxFactor = N;
 
-  template <bool Up, bool Curve, bool Down>
-  [[gnu::always_inline]] void stages(AntiAlias& up, AntiAlias& down, Lanes2* raw,
-                                     const Lanes2* uncurved, double (*curved)[2],
-                                     const double (*toDecimate)[2], Lanes2 x, Lanes2 drift,
-                                     double g, double c, BandLimitHistory<StoredPair>& band,
-                                     double* out) const {
-    Stages<N, Up, Curve, Down>{up, down,  raw, uncurved, curved,     toDecimate,
-                               x,  drift, g,   c,        Lanes2(0.0)}
+  template <bool Up, bool Curve, bool Down, class Filters>
+  [[gnu::always_inline]] void stages(Filters& filters, Lanes2* raw, const Lanes2* uncurved,
+                                     double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
+                                     Lanes2 drift, double g, double c,
+                                     BandLimitHistory<StoredPair>& band, double* out) const {
+    Stages<N, Up, Curve, Down, Filters>{filters, raw,   uncurved, curved, toDecimate,
+                                        x,       drift, g,        c,      Lanes2(0.0)}
         .run(band, out);
-  }
-
-  [[gnu::always_inline]] void twin(AntiAliasTwin& filters, Lanes2* raw, const Lanes2* uncurved,
-                                   double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
-                                   Lanes2 drift, double g, double c,
-                                   BandLimitHistory<StoredPair>& band, double* out) const {
-    TwinStep<N>{filters, raw, uncurved, curved, toDecimate, x, drift, g, c, Lanes2(0.0)}.run(band,
-                                                                                             out);
   }
 };
 
@@ -292,33 +281,36 @@ void runInStages(State& state, const double* s, const double* drift, double* out
   const Lanes2 none(0.0);
   {
     AntiAlias up(state.interpolator);
-    steps.template stages<true, false, false>(up, up, raw[0], nullptr, nullptr, nullptr, at(0),
-                                              none, g, c, band, nullptr);
+    SeparateFilters interpolator{up, up};
+    steps.template stages<true, false, false>(interpolator, raw[0], nullptr, nullptr, nullptr,
+                                              at(0), none, g, c, band, nullptr);
     if (n >= 2) {
-      steps.template stages<true, true, false>(up, up, raw[1], raw[0], curved[0], nullptr, at(1),
-                                               driftAt(0), g, c, band, nullptr);
+      steps.template stages<true, true, false>(interpolator, raw[1], raw[0], curved[0], nullptr,
+                                               at(1), driftAt(0), g, c, band, nullptr);
     } else {
-      steps.template stages<false, true, false>(up, up, nullptr, raw[0], curved[0], nullptr, none,
-                                                driftAt(0), g, c, band, nullptr);
+      steps.template stages<false, true, false>(interpolator, nullptr, raw[0], curved[0], nullptr,
+                                                none, driftAt(0), g, c, band, nullptr);
     }
     up.store();
   }
   if (n >= 3) {
     AntiAliasTwin filters(state.interpolator, state.decimator);
     for (std::int32_t t = 2; t < n; ++t) {
-      steps.twin(filters, raw[t & 1], raw[(t - 1) & 1], curved[(t - 1) & 1], curved[t & 1], at(t),
-                 driftAt(t - 1), g, c, band, out + 2 * (t - 2));
+      steps.template stages<true, true, true>(filters, raw[t & 1], raw[(t - 1) & 1],
+                                              curved[(t - 1) & 1], curved[t & 1], at(t),
+                                              driftAt(t - 1), g, c, band, out + 2 * (t - 2));
     }
     filters.store();
   }
   {
     AntiAlias down(state.decimator);
+    SeparateFilters decimator{down, down};
     if (n >= 2) {
-      steps.template stages<false, true, true>(down, down, nullptr, raw[(n - 1) & 1],
+      steps.template stages<false, true, true>(decimator, nullptr, raw[(n - 1) & 1],
                                                curved[(n - 1) & 1], curved[n & 1], none,
                                                driftAt(n - 1), g, c, band, out + 2 * (n - 2));
     }
-    steps.template stages<false, false, true>(down, down, nullptr, nullptr, nullptr,
+    steps.template stages<false, false, true>(decimator, nullptr, nullptr, nullptr,
                                               curved[(n - 1) & 1], none, none, g, c, band,
                                               out + 2 * (n - 1));
     down.store();

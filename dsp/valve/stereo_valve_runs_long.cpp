@@ -17,6 +17,46 @@ constexpr std::int32_t kMax = 32;
 constexpr std::int32_t kHead = kUnrolledSubSteps;
 using SubSamples = double[kMax][2];
 
+#if defined(__AVX2__)
+template <bool Up, bool Down, class Filters, std::int32_t... J>
+[[gnu::always_inline]] inline void zeroInputSteps(Filters& filters, Lanes2* raw,
+                                                  const double (*toDecimate)[2], std::int32_t k,
+                                                  std::integer_sequence<std::int32_t, J...>) {
+  (static_cast<void>(filterSubStep<kHead, Up, Down>(filters, Lanes2(0.0), raw, toDecimate, k + J)),
+   ...);
+}
+
+// What one step of a long run needs, for runInStages: sub-steps 0 to 7 as
+// Stages takes them, the rest in a loop over groups.
+struct LongFactor {
+  static constexpr std::int32_t kMaxFactor = kMax;
+  std::int32_t factor;
+
+  template <bool Up, bool Curve, bool Down, class Filters>
+  [[gnu::always_inline]] void stages(Filters& filters, Lanes2* raw, const Lanes2* uncurved,
+                                     double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
+                                     Lanes2 drift, double g, double c,
+                                     BandLimitHistory<StoredPair>& band, double* out) const {
+    Stages<kHead, Up, Curve, Down, Filters, true> head{
+        filters, raw, uncurved, curved,     toDecimate, x * Lanes2(static_cast<double>(factor)),
+        drift,   g,   c,        Lanes2(0.0)};
+    head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
+    constexpr auto kGroup = std::make_integer_sequence<std::int32_t, kCurveGroup>{};
+    std::int32_t k = kHead;
+    for (; k + kCurveGroup <= factor; k += kCurveGroup) {
+      if constexpr (Up || Down) zeroInputSteps<Up, Down>(filters, raw, toDecimate, k, kGroup);
+      if constexpr (Curve) curveOnPairs<kCurveGroup>(uncurved + k, drift, g, c, curved[k]);
+    }
+    for (; k < factor; ++k) {
+      if constexpr (Up || Down) {
+        static_cast<void>(filterSubStep<kHead, Up, Down>(filters, Lanes2(0.0), raw, toDecimate, k));
+      }
+      if constexpr (Curve) curveOnPairs<1>(uncurved + k, drift, g, c, curved[k]);
+    }
+    if constexpr (Down) step(band, head.kept).store(out);
+  }
+};
+#else
 template <std::int32_t... J>
 [[gnu::always_inline]] inline void zeroSteps(AntiAlias& up, Lanes2* interpolated,
                                              std::integer_sequence<std::int32_t, J...>) {
@@ -29,67 +69,6 @@ template <std::int32_t... J>
   (static_cast<void>(down.process(Lanes2::load(previous[J]))), ...);
 }
 
-#if defined(__AVX2__)
-template <std::int32_t... J>
-[[gnu::always_inline]] inline void twinZeroSteps(AntiAliasTwin& filters, Lanes2* raw,
-                                                 const double (*toDecimate)[2],
-                                                 std::integer_sequence<std::int32_t, J...>) {
-  ((raw[J] = filters.template step<kHead>(Lanes2(0.0), Lanes2::load(toDecimate[J])).first), ...);
-}
-
-// What one step of a long run needs, for runInStages: sub-steps 0 to 7 as
-// Stages and TwinStep take them, the rest in a loop over groups.
-struct LongFactor {
-  static constexpr std::int32_t kMaxFactor = kMax;
-  std::int32_t factor;
-
-  template <bool Up, bool Curve, bool Down>
-  [[gnu::always_inline]] void stages(AntiAlias& up, AntiAlias& down, Lanes2* raw,
-                                     const Lanes2* uncurved, double (*curved)[2],
-                                     const double (*toDecimate)[2], Lanes2 x, Lanes2 drift,
-                                     double g, double c, BandLimitHistory<StoredPair>& band,
-                                     double* out) const {
-    Stages<kHead, Up, Curve, Down, true> head{
-        up,    down, raw, uncurved,   curved, toDecimate, x * Lanes2(static_cast<double>(factor)),
-        drift, g,    c,   Lanes2(0.0)};
-    head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
-    constexpr auto kGroup = std::make_integer_sequence<std::int32_t, kCurveGroup>{};
-    std::int32_t k = kHead;
-    for (; k + kCurveGroup <= factor; k += kCurveGroup) {
-      if constexpr (Up) zeroSteps(up, raw + k, kGroup);
-      if constexpr (Down) inputSteps(down, toDecimate + k, kGroup);
-      if constexpr (Curve) curveOnPairs<kCurveGroup>(uncurved + k, drift, g, c, curved[k]);
-    }
-    for (; k < factor; ++k) {
-      if constexpr (Up) raw[k] = up.template processZeroAt<kHead>();
-      if constexpr (Down) static_cast<void>(down.process(Lanes2::load(toDecimate[k])));
-      if constexpr (Curve) curveOnPairs<1>(uncurved + k, drift, g, c, curved[k]);
-    }
-    if constexpr (Down) step(band, head.kept).store(out);
-  }
-
-  [[gnu::always_inline]] void twin(AntiAliasTwin& filters, Lanes2* raw, const Lanes2* uncurved,
-                                   double (*curved)[2], const double (*toDecimate)[2], Lanes2 x,
-                                   Lanes2 drift, double g, double c,
-                                   BandLimitHistory<StoredPair>& band, double* out) const {
-    TwinStep<kHead, true> head{
-        filters, raw, uncurved, curved,     toDecimate, x * Lanes2(static_cast<double>(factor)),
-        drift,   g,   c,        Lanes2(0.0)};
-    head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
-    constexpr auto kGroup = std::make_integer_sequence<std::int32_t, kCurveGroup>{};
-    std::int32_t k = kHead;
-    for (; k + kCurveGroup <= factor; k += kCurveGroup) {
-      twinZeroSteps(filters, raw + k, toDecimate + k, kGroup);
-      curveOnPairs<kCurveGroup>(uncurved + k, drift, g, c, curved[k]);
-    }
-    for (; k < factor; ++k) {
-      raw[k] = filters.template step<kHead>(Lanes2(0.0), Lanes2::load(toDecimate[k])).first;
-      curveOnPairs<1>(uncurved + k, drift, g, c, curved[k]);
-    }
-    step(band, head.kept).store(out);
-  }
-};
-#else
 // One frame at a factor above kHead; Up and Down as in Frame.
 template <bool Up, bool Down>
 [[gnu::always_inline]] inline void longFrame(AntiAlias& up, AntiAlias& down, SubSamples& current,
