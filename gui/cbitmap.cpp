@@ -15,7 +15,7 @@ CBitmap::CBitmap(int resourceId)
   ++decodes;
   if (!image.empty()) {
     surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(image.pixels.get()), CAIRO_FORMAT_ARGB32, image.width,
+        reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32, image.width,
         image.height, image.width * 4);
   }
 }

@@ -5,7 +5,6 @@
 #include <bit>
 #include <csetjmp>
 #include <cstring>
-#include <span>
 #include <vector>
 
 namespace VSTGUI {
@@ -65,12 +64,11 @@ bool readPng(png_structp png, png_infop info, MemoryReader* reader, PixelImage* 
 
   image->width = static_cast<int>(width);
   image->height = static_cast<int>(height);
-  image->pixels =
-      std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) * height);
+  image->pixels.resize(static_cast<std::size_t>(width) * height);
   rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) {
     (*rows)[y] =
-        reinterpret_cast<png_bytep>(image->pixels.get() + static_cast<std::size_t>(y) * width);
+        reinterpret_cast<png_bytep>(image->pixels.data() + static_cast<std::size_t>(y) * width);
   }
   png_read_image(png, rows->data());
   png_read_end(png, nullptr);
@@ -79,8 +77,7 @@ bool readPng(png_structp png, png_infop info, MemoryReader* reader, PixelImage* 
 
 // Each colour times alpha, shifted down by eight bits.
 void premultiply(PixelImage& image) {
-  const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-  for (std::uint32_t& pixel : std::span(image.pixels.get(), count)) {
+  for (std::uint32_t& pixel : image.pixels) {
     const std::uint32_t alpha = pixel >> 24;
     const auto times = [&](int shift) { return ((pixel >> shift & 0xffu) * alpha >> 8) << shift; };
     pixel = times(0) | times(8) | times(16) | alpha << 24;
@@ -165,8 +162,7 @@ PixelImage decodeBmp(const std::uint8_t* data, std::size_t size) {
 
   image.width = width;
   image.height = static_cast<int>(rows);
-  image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
-                                                                 image.height);
+  image.pixels.resize(static_cast<std::size_t>(width) * image.height);
   const std::size_t step = bitCount / 8;
   for (int y = 0; y < image.height; ++y) {
     const int sourceRow = bottomUp ? image.height - 1 - y : y;

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "gui/resource_table.h"
 
@@ -16,8 +16,7 @@ struct PixelImage {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;  // true: premultiplied, blended when drawn; false: opaque, copied
-  // Left uninitialised when made: every decoder writes every pixel.
-  std::unique_ptr<std::uint32_t[]> pixels;
+  std::vector<std::uint32_t> pixels;
 
   bool empty() const { return width == 0 || height == 0; }
   std::uint32_t pixel(int x, int y) const {
