@@ -14,17 +14,34 @@ jobs=$(nproc)
 summary=("configuration         build             tests")
 trap 'printf "%s\n" "${summary[@]}"' EXIT
 
-# configure_and_build DIR [cmake options]: sets build_seconds, and
-# headless_seconds to the time of the steps that made build/headless/.
-configure_and_build() {
+# configure DIR [cmake options]: configures a build tree, its output in
+# DIR/configure.log, shown if it fails.
+configure() {
   local dir=$1; shift
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" -G Ninja "$@" >"$dir/configure.log" 2>&1 || {
+    cat "$dir/configure.log" >&2
+    return 1
+  }
+}
+
+# build DIR: sets build_seconds, and headless_seconds to the time of the steps
+# that made build/headless/.
+build() {
+  local dir=$1
   local start=$SECONDS logged=0
   [ -f "$dir/.ninja_log" ] && logged=$(wc -l <"$dir/.ninja_log")
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   build_seconds=$((SECONDS - start))
   headless_seconds=$(tail -n +$((logged + 1)) "$dir/.ninja_log" |
     awk '$4 ~ /headless/ && !seen[$1 " " $2]++ { ms += $2 - $1 } END { printf "%d", ms / 1000 }')
+}
+
+# count_cases DIR: the gtest cases in the result files the test programs
+# wrote to DIR (each ctest entry is a whole program).
+count_cases() {
+  cat "$1"/*.xml 2>/dev/null |
+    sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' | awk '{ n += $1 } END { print n + 0 }'
 }
 
 # run_tests NAME DIR BUILD_TEXT [ctest options]: runs the tests and adds the
@@ -33,6 +50,7 @@ run_tests() {
   local name=$1 dir=$2 built=$3; shift 3
   local start=$SECONDS log status=0
   log=$(mktemp)
+  rm -rf "$dir/test-results"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
   local counts failed total passed="no test result"
   counts=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
@@ -40,7 +58,7 @@ run_tests() {
   if [ -n "$counts" ]; then
     failed=${counts%% *}
     total=${counts##* }
-    passed="$((total - failed)) of $total passed"
+    passed="$((total - failed)) of $total passed, $(count_cases "$dir/test-results") cases"
   fi
   summary+=("$(printf '%-21s %-17s %4d s  %s' "$name" "$built" $((SECONDS - start)) "$passed")")
   return "$status"
@@ -48,10 +66,25 @@ run_tests() {
 
 scripts/format.sh --check
 
-# build/ is shared with scripts/demo.sh, which configures it as a Release build
-# without tests.
-configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARA_TESTS=ON \
-  -DKELVARA_BENCHMARKS=ON -DKELVARA_HEADLESS_TESTS=ON
+# The three trees are configured at once: cmake's configure step keeps one
+# core busy for some seconds. build/ is shared with scripts/demo.sh, which
+# configures it as a Release build without tests.
+start=$SECONDS
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARA_TESTS=ON \
+  -DKELVARA_BENCHMARKS=ON -DKELVARA_HEADLESS_TESTS=ON &
+plain=$!
+configure build-asan -DKELVARA_ASAN=ON -DKELVARA_BENCHMARKS=OFF \
+  -DKELVARA_HEADLESS_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug &
+asan=$!
+configure build-tsan -DKELVARA_TSAN=ON -DKELVARA_BENCHMARKS=OFF \
+  -DKELVARA_HEADLESS_TESTS=OFF &
+tsan=$!
+wait $plain
+wait $asan
+wait $tsan
+summary+=("$(printf '%-21s %4d s' "configure (all three)" $((SECONDS - start)))")
+
+build build
 run_tests plain build "$(printf '%4d s' "$build_seconds")" -LE headless
 
 if ldd build/headless/Kelvara.so | grep -Ei 'cairo|libX11|pixman|png'; then
@@ -60,12 +93,10 @@ if ldd build/headless/Kelvara.so | grep -Ei 'cairo|libX11|pixman|png'; then
 fi
 run_tests "without the editor" build "$(printf '%4d s of plain' "$headless_seconds")" -L headless
 
-configure_and_build build-asan -DKELVARA_ASAN=ON -DKELVARA_BENCHMARKS=OFF \
-  -DKELVARA_HEADLESS_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
+build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests "ASan+UBSan" build-asan "$(printf '%4d s' "$build_seconds")"
 
-configure_and_build build-tsan -DKELVARA_TSAN=ON -DKELVARA_BENCHMARKS=OFF \
-  -DKELVARA_HEADLESS_TESTS=OFF
+build build-tsan
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_tests "TSan" build-tsan "$(printf '%4d s' "$build_seconds")"
