@@ -33,11 +33,3 @@ endif()
 if(KELVARA_ASAN OR KELVARA_TSAN)
   add_compile_options(-g1)
 endif()
-
-# gold, which binutils brings along, links in half the time the default
-# linker takes; some eighty programs and modules are linked per build.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold KELVARA_LINKER_GOLD)
-if(KELVARA_LINKER_GOLD)
-  add_link_options(-fuse-ld=gold)
-endif()

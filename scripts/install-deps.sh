@@ -20,9 +20,10 @@ packages=(
 if [ "${1:-}" != "--demo" ]; then
   # The tests, the benchmarks and the tools: their frameworks, a display and a
   # font for the editor, peer plug-ins and hosts, the LV2 host library and
-  # tools, PLplot's picture driver, the filter design script's maths.
+  # tools, PLplot's picture driver, the filter design script's maths, and
+  # lld, which links the test programs faster.
   packages+=(
-    clang-format
+    clang-format lld
     libgtest-dev libgmock-dev libbenchmark-dev
     plplot-driver-cairo
     libxtst-dev fonts-liberation
