@@ -4,8 +4,10 @@
 # build links editor-free binaries into build/headless/ from its own objects,
 # and the tests labelled "headless" run on them); under AddressSanitizer with
 # UndefinedBehaviorSanitizer; under ThreadSanitizer (the audio, automation and
-# user-interface threads meet in the editor tests). Ends with one line per
-# configuration: build time, test time, tests passed.
+# user-interface threads meet in the editor tests). Ends with the time the
+# three configure steps took together and one line per configuration: build
+# time, test time, ctest entries passed (a test program each) and the cases
+# they ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
