@@ -40,10 +40,15 @@ build() {
 }
 
 # count_cases DIR: the gtest cases in the result files the test programs
-# wrote to DIR (each ctest entry is a whole program).
+# wrote to DIR (each ctest entry is a whole program); 0 when none wrote one.
 count_cases() {
-  cat "$1"/*.xml 2>/dev/null |
-    sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' | awk '{ n += $1 } END { print n + 0 }'
+  local files=("$1"/*.xml)
+  if [ ! -e "${files[0]}" ]; then
+    echo 0
+    return
+  fi
+  sed -n 's/^<testsuites tests="\([0-9]*\)".*/\1/p' "${files[@]}" |
+    awk '{ n += $1 } END { print n + 0 }'
 }
 
 # run_tests NAME DIR BUILD_TEXT [ctest options]: runs the tests and adds the
