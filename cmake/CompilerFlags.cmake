@@ -7,12 +7,14 @@ add_compile_options(
   -fvisibility=hidden -fvisibility-inlines-hidden)
 
 # Code compiled once per instruction set (dsp/simd/lanes_for_pairs.h), for
-# CPUs with AVX2 or AVX-512F and chosen at run time; without FMA, so that its
-# bits are those of the baseline code.
-set(KELVARA_AVX2_OPTIONS -mavx2 -mno-fma)
+# CPUs with AVX2 or AVX-512F and chosen at run time. With FMA enabled but
+# never contracted into (-ffp-contract=off above): the code calls fused
+# multiply-add by name, only where its result is exact and so equals the
+# baseline code's bits.
+set(KELVARA_AVX2_OPTIONS -mavx2 -mfma)
 # GCC 12's AVX-512 headers trip its own (maybe-)uninitialized warnings; the same
 # code compiled for the other sets keeps them.
-set(KELVARA_AVX512_OPTIONS -mavx512f -mno-fma -Wno-maybe-uninitialized -Wno-uninitialized)
+set(KELVARA_AVX512_OPTIONS -mavx512f -mfma -Wno-maybe-uninitialized -Wno-uninitialized)
 
 if(KELVARA_ASAN AND KELVARA_TSAN)
   message(FATAL_ERROR "KELVARA_ASAN and KELVARA_TSAN exclude each other")

@@ -1,5 +1,6 @@
-// tanh in double precision from +, -, *, / and bit patterns alone, so that its
-// results do not depend on the C library or the CPU: within one unit in the
+// tanh in double precision from +, -, *, / and bit patterns alone (plus fused
+// multiply-add where it gives the same bits), so that its results do not
+// depend on the C library or the CPU: within one unit in the
 // last place of the correctly rounded value (about half a unit in practice),
 // exactly odd, monotone, ±0 keeps its sign, ±inf gives ±1, NaN gives NaN.
 //
@@ -8,7 +9,7 @@
 //
 // Method, for a = |u| (at most 20: beyond, tanh rounds to 1) and x = 2a:
 //   x = k·ln2 + r with |r| <= ln2/2, r kept as a pair rh + rl;
-//   e^r - 1 = r + r²/2 + r³·P(r) as a pair (r² exact by Dekker's product,
+//   e^r - 1 = r + r²/2 + r³·P(r) as a pair (r² exact by Dekker's product or FMA,
 //   P of degree 9, within 2^-52.8 of (e^r - 1 - r - r²/2)/r³, which puts its
 //   error some 2^-58 below the result);
 //   E = e^x - 1 = (2^k - 1) + 2^k·(e^r - 1) as a pair;
@@ -51,6 +52,43 @@ template <class V>
   return t - (t - v);
 }
 
+// c − a·b for an exact product a·b: rounded once either way.
+template <class V>
+[[gnu::always_inline]] inline V minusExactProduct(V c, V a, V b) {
+#if defined(__FMA__)
+  return subtractProduct(c, a, b);
+#else
+  return c - a * b;
+#endif
+}
+
+// r·r − square exactly, square being r·r rounded: the one rounding error of
+// a fused multiply-add, or Dekker's product (every step exact).
+template <class V>
+[[gnu::always_inline]] inline V squareErrorOf(V r, V square) {
+#if defined(__FMA__)
+  return multiplySubtract(r, r, square);
+#else
+  const V hi = upperHalf(r);
+  const V lo = r - hi;
+  return ((hi * hi - square) + (hi + hi) * lo) + lo * lo;
+#endif
+}
+
+// e − q·d rounded once, for q of 26 bits within 2^-24 of e/d. Without FMA:
+// d split into halves, so that q·dHi and q·dLo are exact, and e − q·dHi is
+// too (the two lie within a factor of two); the last subtraction then rounds
+// the exact e − q·d, as the fused operation does.
+template <class V>
+[[gnu::always_inline]] inline V remainderOf(V e, V q, V d) {
+#if defined(__FMA__)
+  return subtractProduct(e, q, d);
+#else
+  const V dHi = upperHalf(d);
+  return (e - q * dHi) - q * (d - dHi);
+#endif
+}
+
 }  // namespace exact_tanh_detail
 
 template <class V>
@@ -66,7 +104,7 @@ template <class V>
   const V shifted = x * c(kInvLn2) + c(kRoundingShift);
   const V k = shifted - c(kRoundingShift);
   const V scale = twoToTheShifted(shifted);  // 2^k
-  const V reduced = x - k * c(kLn2Hi);       // exact
+  const V reduced = minusExactProduct(x, k, c(kLn2Hi));  // exact
   const V kLo = k * c(kLn2Lo);
   const V rh = reduced - kLo;
   const V back = rh - reduced;
@@ -74,9 +112,7 @@ template <class V>
 
   // e^r - 1 = mh + ml: rh + rh²/2 + rh³·P(rh), plus rl·e^rh.
   const V square = rh * rh;
-  const V hi = upperHalf(rh);
-  const V lo = rh - hi;
-  const V squareError = ((hi * hi - square) + (hi + hi) * lo) + lo * lo;
+  const V squareError = squareErrorOf(rh, square);
   // P(rh) by Estrin's scheme: a shorter chain of dependent operations than
   // Horner's, so that the CPU can overlap neighbouring calls.
   const auto pair = [&](int j) { return c(kSeries[j]) + c(kSeries[j + 1]) * rh; };
@@ -108,8 +144,7 @@ template <class V>
   // dh are exact, and the remainder divided once more.
   const V inverse = c(1.0) / dh;
   const V qh = upperHalf(eh * inverse);
-  const V dhHi = upperHalf(dh);
-  const V remainder = (((eh - qh * dhHi) - qh * (dh - dhHi)) + el) - qh * dl;
+  const V remainder = (remainderOf(eh, qh, dh) + el) - qh * dl;
   const V magnitude = qh + remainder * inverse;
 
   return withSign(ifLess(a, c(kTiny), a, magnitude), sign);

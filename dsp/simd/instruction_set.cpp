@@ -7,8 +7,11 @@ namespace kelvara {
 
 bool cpuRuns(InstructionSet set) {
   switch (set) {
-    case InstructionSet::avx512: return __builtin_cpu_supports("avx512f");
-    case InstructionSet::avx2: return __builtin_cpu_supports("avx2");
+    // Both sets' kernels use fused multiply-add as well.
+    case InstructionSet::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma");
+    case InstructionSet::avx2:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     default: return true;
   }
 }

@@ -14,6 +14,9 @@
 #pragma once
 
 #include <emmintrin.h>
+#if defined(__FMA__)
+#include <immintrin.h>
+#endif
 
 #include <bit>
 #include <cstdint>
@@ -64,6 +67,19 @@ inline double ifLess(double a, double b, double whenLess, double otherwise) {
 inline double twoToTheShifted(double t) {
   return std::bit_cast<double>((std::bit_cast<std::uint64_t>(t) + 1023u) << 52);
 }
+
+#if defined(__FMA__)
+// Fused multiply-add, rounded once: a·b − c, and c − a·b. Only for code
+// compiled with FMA (AVX2 and AVX-512), and only where the result is exact,
+// or the plain operations' last step rounds the same exact value, so that
+// the bits stay those of the code without it (exact_tanh.h).
+inline double multiplySubtract(double a, double b, double c) {
+  return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+}
+inline double subtractProduct(double c, double a, double b) {
+  return _mm_cvtsd_f64(_mm_fnmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+}
+#endif
 
 // A value as it is stored: one channel.
 inline double stored(double v) { return v; }
@@ -122,6 +138,10 @@ inline int lanesWithin(Lanes2 v, double bound) {
 inline Lanes2 keepLanes(Lanes2 v, int lanes) {
   return leftOfRightOf(lanes & 1 ? v : Lanes2(0.0), lanes & 2 ? v : Lanes2(0.0));
 }
+#if defined(__FMA__)
+inline Lanes2 multiplySubtract(Lanes2 a, Lanes2 b, Lanes2 c) { return _mm_fmsub_pd(a.v, b.v, c.v); }
+inline Lanes2 subtractProduct(Lanes2 c, Lanes2 a, Lanes2 b) { return _mm_fnmadd_pd(a.v, b.v, c.v); }
+#endif
 inline Lanes2 twoToTheShifted(Lanes2 t) {
   const __m128i bits = _mm_add_epi64(_mm_castpd_si128(t.v), _mm_set1_epi64x(1023));
   return _mm_castsi128_pd(_mm_slli_epi64(bits, 52));

@@ -10,8 +10,8 @@
 #ifndef __AVX2__
 #error "lanes_avx2.h needs a translation unit compiled with -mavx2"
 #endif
-#ifdef __FMA__
-#error "fused multiply-add would change the bits"
+#ifndef __FMA__
+#error "the kernels of this instruction set use fused multiply-add"
 #endif
 
 namespace kelvara {
@@ -38,6 +38,12 @@ inline Lanes4 withSign(Lanes4 magnitude, Lanes4 s) { return _mm256_or_pd(magnitu
 inline Lanes4 lowerOf(Lanes4 a, Lanes4 b) { return _mm256_min_pd(a.v, b.v); }
 inline Lanes4 ifLess(Lanes4 a, Lanes4 b, Lanes4 whenLess, Lanes4 otherwise) {
   return _mm256_blendv_pd(otherwise.v, whenLess.v, _mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ));
+}
+inline Lanes4 multiplySubtract(Lanes4 a, Lanes4 b, Lanes4 c) {
+  return _mm256_fmsub_pd(a.v, b.v, c.v);
+}
+inline Lanes4 subtractProduct(Lanes4 c, Lanes4 a, Lanes4 b) {
+  return _mm256_fnmadd_pd(a.v, b.v, c.v);
 }
 // [low, high]: two pairs side by side, put together in registers (a wide load
 // of two narrow stores just made would stall the CPU).

@@ -11,8 +11,8 @@
 #ifndef __AVX512F__
 #error "lanes_avx512.h needs a translation unit compiled with -mavx512f"
 #endif
-#ifdef __FMA__
-#error "fused multiply-add would change the bits"
+#ifndef __FMA__
+#error "the kernels of this instruction set use fused multiply-add"
 #endif
 
 namespace kelvara {
@@ -57,6 +57,12 @@ inline Lanes8 withSign(Lanes8 magnitude, Lanes8 s) {
 inline Lanes8 lowerOf(Lanes8 a, Lanes8 b) { return _mm512_min_pd(a.v, b.v); }
 inline Lanes8 ifLess(Lanes8 a, Lanes8 b, Lanes8 whenLess, Lanes8 otherwise) {
   return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ), otherwise.v, whenLess.v);
+}
+inline Lanes8 multiplySubtract(Lanes8 a, Lanes8 b, Lanes8 c) {
+  return _mm512_fmsub_pd(a.v, b.v, c.v);
+}
+inline Lanes8 subtractProduct(Lanes8 c, Lanes8 a, Lanes8 b) {
+  return _mm512_fnmadd_pd(a.v, b.v, c.v);
 }
 // [low, high], put together in registers.
 inline Lanes8 join(Lanes4 low, Lanes4 high) {
