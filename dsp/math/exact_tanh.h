@@ -103,7 +103,7 @@ template <class V>
   // x = k·ln2 + (rh + rl).
   const V shifted = x * c(kInvLn2) + c(kRoundingShift);
   const V k = shifted - c(kRoundingShift);
-  const V scale = twoToTheShifted(shifted);  // 2^k
+  const V scale = twoToTheShifted(shifted);              // 2^k
   const V reduced = minusExactProduct(x, k, c(kLn2Hi));  // exact
   const V kLo = k * c(kLn2Lo);
   const V rh = reduced - kLo;
