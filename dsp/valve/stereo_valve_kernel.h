@@ -209,7 +209,8 @@ template <std::int32_t K, bool Up, bool Down, class Filters>
 
 // Step t of a run in three stages on three frames: the interpolator's steps
 // on frame t (Up), the curves of frame t-1's sub-samples (Curve), the
-// decimator's steps on frame t-2's curves and the band limiter (Down). Nothing
+// decimator's steps on the curves of a frame before that and the band
+// limiter (Down; runInStages says which frame). Nothing
 // one stage computes in a step is used by another in the same step, so the
 // CPU overlaps them, and no curve waits for the interpolator nor the
 // decimator for a curve. Filters: SeparateFilters or AntiAliasTwin. With
@@ -266,53 +267,74 @@ struct FixedFactor {
   }
 };
 
-// A run in steps t = 0 to n+1, of which the first two and the last two have
-// some of the stages only.
+// Steps from a frame's interpolation to its decimation. Its curves are taken
+// in the step after the first; a step later still the decimator may wait for
+// them. In the middle steps the decimator and the interpolator are one chain
+// (AntiAliasTwin), so a wait there holds up the interpolator as well: with
+// the decimation two steps after the interpolation, a curve's latency, longer
+// than a step, paced the whole run. Three steps leave it two steps' time.
+inline constexpr std::int32_t kDecimateDistance = 3;
+
+// A run in steps t = 0 to n+kDecimateDistance-1: step t interpolates frame t,
+// curves frame t-1 and decimates frame t-kDecimateDistance, as far as those
+// frames exist; the steps that take every stage run as one loop.
 template <class Steps>
 void runInStages(State& state, const double* s, const double* drift, double* out, std::int32_t n,
                  const Steps& steps) {
   constexpr std::int32_t kMax = Steps::kMaxFactor;
+  constexpr std::int32_t kD = kDecimateDistance;
   alignas(32) Lanes2 raw[2][kMax];
-  alignas(32) double curved[2][kMax][2];
+  alignas(32) double curved[kD][kMax][2];
   const double g = state.driveGain, c = state.asymmetry;
   BandLimitHistory<StoredPair> band = state.bandLimiter;  // in registers for the run
   const auto at = [&](std::int32_t i) { return Lanes2::load(s + 2 * i); };
   const auto driftAt = [&](std::int32_t i) { return Lanes2::load(drift + 2 * i); };
   const Lanes2 none(0.0);
+  // Step t's buffers: frame t's sub-samples, frame t-1's, its curves, and the
+  // curves of frame t-kD.
+  const auto rawOf = [&](std::int32_t t) { return raw[t & 1]; };
+  const auto curvedOf = [&](std::int32_t frame) { return curved[frame % kD]; };
+  std::int32_t t = 0;
   {
     AntiAlias up(state.interpolator);
     SeparateFilters interpolator{up, up};
-    steps.template stages<true, false, false>(interpolator, raw[0], nullptr, nullptr, nullptr,
+    steps.template stages<true, false, false>(interpolator, rawOf(0), nullptr, nullptr, nullptr,
                                               at(0), none, g, c, band, nullptr);
-    if (n >= 2) {
-      steps.template stages<true, true, false>(interpolator, raw[1], raw[0], curved[0], nullptr,
-                                               at(1), driftAt(0), g, c, band, nullptr);
-    } else {
-      steps.template stages<false, true, false>(interpolator, nullptr, raw[0], curved[0], nullptr,
-                                                none, driftAt(0), g, c, band, nullptr);
+    for (t = 1; t < n && t < kD; ++t) {
+      steps.template stages<true, true, false>(interpolator, rawOf(t), rawOf(t - 1),
+                                               curvedOf(t - 1), nullptr, at(t), driftAt(t - 1), g,
+                                               c, band, nullptr);
     }
     up.store();
   }
-  if (n >= 3) {
+  if (n > kD) {
     AntiAliasTwin filters(state.interpolator, state.decimator);
-    for (std::int32_t t = 2; t < n; ++t) {
-      steps.template stages<true, true, true>(filters, raw[t & 1], raw[(t - 1) & 1],
-                                              curved[(t - 1) & 1], curved[t & 1], at(t),
-                                              driftAt(t - 1), g, c, band, out + 2 * (t - 2));
+    for (; t < n; ++t) {
+      steps.template stages<true, true, true>(filters, rawOf(t), rawOf(t - 1), curvedOf(t - 1),
+                                              curvedOf(t - kD), at(t), driftAt(t - 1), g, c, band,
+                                              out + 2 * (t - kD));
     }
     filters.store();
   }
   {
     AntiAlias down(state.decimator);
     SeparateFilters decimator{down, down};
-    if (n >= 2) {
-      steps.template stages<false, true, true>(decimator, nullptr, raw[(n - 1) & 1],
-                                               curved[(n - 1) & 1], curved[n & 1], none,
-                                               driftAt(n - 1), g, c, band, out + 2 * (n - 2));
+    // The last frame's curves, and the decimator's steps on the frames left.
+    for (; t < n + kD; ++t) {
+      if (t == n && t >= kD) {
+        steps.template stages<false, true, true>(decimator, nullptr, rawOf(t - 1), curvedOf(t - 1),
+                                                 curvedOf(t - kD), none, driftAt(t - 1), g, c, band,
+                                                 out + 2 * (t - kD));
+      } else if (t == n) {
+        steps.template stages<false, true, false>(decimator, nullptr, rawOf(t - 1), curvedOf(t - 1),
+                                                  nullptr, none, driftAt(t - 1), g, c, band,
+                                                  nullptr);
+      } else if (t >= kD) {
+        steps.template stages<false, false, true>(decimator, nullptr, nullptr, nullptr,
+                                                  curvedOf(t - kD), none, none, g, c, band,
+                                                  out + 2 * (t - kD));
+      }
     }
-    steps.template stages<false, false, true>(decimator, nullptr, nullptr, nullptr,
-                                              curved[(n - 1) & 1], none, none, g, c, band,
-                                              out + 2 * (n - 1));
     down.store();
   }
   state.bandLimiter = band;
