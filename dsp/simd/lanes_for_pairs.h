@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dsp/simd/lanes.h"
+#include "dsp/simd/twice.h"
 #if defined(__AVX512F__)
 #include "dsp/simd/lanes_avx512.h"
 #elif defined(__AVX2__)
@@ -35,6 +36,11 @@ struct PairLanes<2> {
 template <>
 struct PairLanes<4> {
   using Type = Lanes8;
+};
+#elif defined(__AVX2__)
+template <>
+struct PairLanes<4> {
+  using Type = Twice<Lanes4>;
 };
 #endif
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "dsp/simd/lanes_for_pairs.h"
@@ -81,9 +82,10 @@ inline void runAtHostRate(State& state, const double* s, const double* drift, do
     state.delayLine[state.delayPosition & 7u] = stored(Lanes2::load(s + 2 * i));
     Lanes2(state.delayLine[(state.delayPosition + 4u) & 7u]).store(out + 2 * i);
   }
-  // Two frames at a time where the lanes hold two pairs.
-  constexpr int kPairs = kHasPairLanes<2> ? 2 : 1;
-  using W = typename PairLanes<kPairs>::Type;
+  // Two frames at a time: in one value where the lanes hold two pairs, else
+  // in two side by side (Twice), whose instructions the CPU overlaps.
+  constexpr int kPairs = 2;
+  using W = std::conditional_t<kHasPairLanes<2>, PairLanes<2>::Type, Twice<Lanes2>>;
   std::int32_t i = 0;
   for (; i + kPairs <= n; i += kPairs) {
     curve(W::load(out + 2 * i), W::load(drift + 2 * i), W(state.driveGain), W(state.asymmetry))
