@@ -123,12 +123,8 @@ inline Lanes2 leftOfRightOf(Lanes2 a, Lanes2 b) { return _mm_move_sd(b.v, a.v); 
 // Pairs side by side in a value of W, p[0] in the lowest lanes (Lanes2: one
 // pair; the wider lane types add their own).
 [[gnu::always_inline]] inline Lanes2 joinPairs(const Lanes2* p, Lanes2) { return p[0]; }
-// One pair in every pair of W's lanes.
-template <class W>
-[[gnu::always_inline]] inline W repeatPair(Lanes2 pair) {
-  const Lanes2 p[4] = {pair, pair, pair, pair};
-  return joinPairs(p, W{});
-}
+// One pair in every pair of a value's lanes (the wider lane types add their own).
+inline Lanes2 repeatPair(Lanes2 pair, Lanes2) { return pair; }
 // Bit 0 set if the left value lies within `bound` in magnitude, bit 1 likewise
 // for the right one; NaN lies within nothing.
 inline int lanesWithin(Lanes2 v, double bound) {

@@ -49,6 +49,7 @@ inline Lanes4 subtractProduct(Lanes4 c, Lanes4 a, Lanes4 b) {
 // of two narrow stores just made would stall the CPU).
 inline Lanes4 join(Lanes2 low, Lanes2 high) { return _mm256_set_m128d(high.v, low.v); }
 [[gnu::always_inline]] inline Lanes4 joinPairs(const Lanes2* p, Lanes4) { return join(p[0], p[1]); }
+inline Lanes4 repeatPair(Lanes2 pair, Lanes4) { return join(pair, pair); }
 inline Lanes4 twoToTheShifted(Lanes4 t) {
   const __m256i bits = _mm256_add_epi64(_mm256_castpd_si256(t.v), _mm256_set1_epi64x(1023));
   return _mm256_castsi256_pd(_mm256_slli_epi64(bits, 52));

@@ -71,6 +71,10 @@ inline Lanes8 join(Lanes4 low, Lanes4 high) {
 [[gnu::always_inline]] inline Lanes8 joinPairs(const Lanes2* p, Lanes8) {
   return join(join(p[0], p[1]), join(p[2], p[3]));
 }
+inline Lanes8 repeatPair(Lanes2 pair, Lanes8) {
+  const Lanes4 twoPairs = join(pair, pair);
+  return join(twoPairs, twoPairs);
+}
 inline Lanes8 twoToTheShifted(Lanes8 t) {
   const __m512i bits = _mm512_add_epi64(_mm512_castpd_si512(t.v), _mm512_set1_epi64(1023));
   return _mm512_castsi512_pd(_mm512_slli_epi64(bits, 52));

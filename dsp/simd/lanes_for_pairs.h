@@ -1,8 +1,8 @@
-// The lane types that hold one, two or four [left, right] pairs side by side,
-// as far as the instruction set this translation unit is compiled for has
-// them, and how pairs are put together into them. Code written against these
-// names has no instruction set of its own: compiled once per set, it runs as
-// wide as that set allows.
+// The lane types that hold one, two, four or eight [left, right] pairs side
+// by side, as far as the instruction set this translation unit is compiled
+// for has them (the widest as two registers, Twice), and how pairs are put
+// together into them. Code written against these names has no instruction
+// set of its own: compiled once per set, it runs as wide as that set allows.
 #pragma once
 
 #include "dsp/simd/lanes.h"
@@ -37,6 +37,10 @@ template <>
 struct PairLanes<4> {
   using Type = Lanes8;
 };
+template <>
+struct PairLanes<8> {
+  using Type = Twice<Lanes8>;
+};
 #elif defined(__AVX2__)
 template <>
 struct PairLanes<4> {
@@ -47,8 +51,11 @@ struct PairLanes<4> {
 template <int Pairs>
 inline constexpr bool kHasPairLanes = !std::is_void_v<typename PairLanes<Pairs>::Type>;
 
-// The most pairs one value of this instruction set holds: 1, 2 or 4.
-inline constexpr int kWidestPairs = kHasPairLanes<4> ? 4 : kHasPairLanes<2> ? 2 : 1;
+// The most pairs one value of this instruction set holds: 1, 2, 4 or 8.
+inline constexpr int kWidestPairs = kHasPairLanes<8>   ? 8
+                                    : kHasPairLanes<4> ? 4
+                                    : kHasPairLanes<2> ? 2
+                                                       : 1;
 
 }  // namespace KELVARA_ISA
 }  // namespace kelvara

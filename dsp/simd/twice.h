@@ -92,5 +92,11 @@ template <class V>
   return {joinPairs(p, V{}), joinPairs(p + Twice<V>::kHalf / 2, V{})};
 }
 
+template <class V>
+[[gnu::always_inline]] inline Twice<V> repeatPair(Lanes2 pair, Twice<V>) {
+  const V half = repeatPair(pair, V{});
+  return {half, half};
+}
+
 }  // namespace KELVARA_ISA
 }  // namespace kelvara

@@ -35,7 +35,7 @@ template <int P>
                                                 double* out) {
   if constexpr (kHasPairLanes<P>) {
     using W = typename PairLanes<P>::Type;
-    curve(joinPairs(in, W{}), repeatPair<W>(drift), W(g), W(c)).store(out);
+    curve(joinPairs(in, W{}), repeatPair(drift, W{}), W(g), W(c)).store(out);
   } else {
     curveOnPairs<P / 2>(in, drift, g, c, out);
     curveOnPairs<P / 2>(in + P / 2, drift, g, c, out + P);
@@ -63,14 +63,25 @@ template <std::int32_t K>
   }
 }
 
+// The curves of Count sub-samples from sub-sample First: in groups of four,
+// two and one, as many of each as fit.
+template <std::int32_t First, std::int32_t Count>
+[[gnu::always_inline]] inline void curvesOf(const Lanes2* in, Lanes2 drift, double g, double c,
+                                            double (*out)[2]) {
+  constexpr std::int32_t kGroup = Count >= 4 ? 4 : Count >= 2 ? 2 : 1;
+  if constexpr (Count > 0) {
+    curveOnPairs<kGroup>(&in[First], drift, g, c, out[First]);
+    curvesOf<First + kGroup, Count - kGroup>(in, drift, g, c, out);
+  }
+}
+
 // After the last sub-step of a frame at factor N: the curves of the
 // sub-samples left over after the last full group.
 template <std::int32_t N>
 [[gnu::always_inline]] inline void curvesLeftOver(const Lanes2* in, Lanes2 drift, double g,
                                                   double c, double (*out)[2]) {
   constexpr std::int32_t kLeft = N % kCurveGroup;
-  if constexpr (kLeft >= 2) curveOnPairs<2>(&in[N - kLeft], drift, g, c, out[N - kLeft]);
-  if constexpr (kLeft % 2 == 1) curveOnPairs<1>(&in[N - 1], drift, g, c, out[N - 1]);
+  curvesOf<N - kLeft, kLeft>(in, drift, g, c, out);
 }
 
 // Factor 1: the curve on the input four frames back, then the band limiter.
