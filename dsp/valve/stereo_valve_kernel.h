@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -63,13 +64,13 @@ template <std::int32_t K>
   }
 }
 
-// The curves of Count sub-samples from sub-sample First: in groups of four,
-// two and one, as many of each as fit.
+// The curves of Count sub-samples from sub-sample First, in groups of the
+// largest power of two that fits, then of the smaller ones.
 template <std::int32_t First, std::int32_t Count>
 [[gnu::always_inline]] inline void curvesOf(const Lanes2* in, Lanes2 drift, double g, double c,
                                             double (*out)[2]) {
-  constexpr std::int32_t kGroup = Count >= 4 ? 4 : Count >= 2 ? 2 : 1;
   if constexpr (Count > 0) {
+    constexpr auto kGroup = static_cast<std::int32_t>(std::bit_floor(static_cast<unsigned>(Count)));
     curveOnPairs<kGroup>(&in[First], drift, g, c, out[First]);
     curvesOf<First + kGroup, Count - kGroup>(in, drift, g, c, out);
   }

@@ -32,17 +32,22 @@ struct LongFactor {
   static constexpr std::int32_t kMaxFactor = kMax;
   std::int32_t factor;
 
-  // Sub-steps k onwards in groups of G, as many as fit; k moves past them.
+  // Sub-steps k to the factor's last: in groups of G as many as fit, then in
+  // groups of half that size, and so on down to one.
   template <std::int32_t G, bool Up, bool Curve, bool Down, class Filters>
-  [[gnu::always_inline]] void groupsOf(Filters& filters, Lanes2* raw, const Lanes2* uncurved,
-                                       double (*curved)[2], const double (*toDecimate)[2],
-                                       Lanes2 drift, double g, double c, std::int32_t& k) const {
+  [[gnu::always_inline]] void groupsFrom(Filters& filters, Lanes2* raw, const Lanes2* uncurved,
+                                         double (*curved)[2], const double (*toDecimate)[2],
+                                         Lanes2 drift, double g, double c, std::int32_t k) const {
     for (; k + G <= factor; k += G) {
       if constexpr (Up || Down) {
         zeroInputSteps<Up, Down>(filters, raw, toDecimate, k,
                                  std::make_integer_sequence<std::int32_t, G>{});
       }
       if constexpr (Curve) curveOnPairs<G>(uncurved + k, drift, g, c, curved[k]);
+    }
+    if constexpr (G > 1) {
+      groupsFrom<G / 2, Up, Curve, Down>(filters, raw, uncurved, curved, toDecimate, drift, g, c,
+                                         k);
     }
   }
 
@@ -55,15 +60,8 @@ struct LongFactor {
         filters, raw, uncurved, curved,     toDecimate, x * Lanes2(static_cast<double>(factor)),
         drift,   g,   c,        Lanes2(0.0)};
     head.subSteps(std::make_integer_sequence<std::int32_t, kHead>{});
-    // The rest in groups of kCurveGroup sub-steps, then of four (where the
-    // groups are wider), then one by one.
-    std::int32_t k = kHead;
-    groupsOf<kCurveGroup, Up, Curve, Down>(filters, raw, uncurved, curved, toDecimate, drift, g, c,
-                                           k);
-    if constexpr (kCurveGroup > 4) {
-      groupsOf<4, Up, Curve, Down>(filters, raw, uncurved, curved, toDecimate, drift, g, c, k);
-    }
-    groupsOf<1, Up, Curve, Down>(filters, raw, uncurved, curved, toDecimate, drift, g, c, k);
+    groupsFrom<kCurveGroup, Up, Curve, Down>(filters, raw, uncurved, curved, toDecimate, drift, g,
+                                             c, kHead);
     if constexpr (Down) step(band, head.kept).store(out);
   }
 };
