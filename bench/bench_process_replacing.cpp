@@ -1,8 +1,9 @@
-// The whole plug-in as a host drives it at 48 kHz: every block size from 16
-// to 4096 frames at the oversampling factors 1, 2, 4, 8, 16 (the "Quality"
-// setting) and 32 (offline rendering), on a sine plus noise. Counters: thread
-// CPU time per stereo frame, the real-time factor, and the cost as a multiple
-// of the recursion floor at the same factor, measured in the same run.
+// The whole plug-in as a host drives it at 48 kHz: blocks of 16 to 4096
+// frames, and of one frame (near enough what a call costs besides its
+// frames), at the oversampling factors 1, 2, 4, 8, 16 (the "Quality" setting)
+// and 32 (offline rendering), on a sine plus noise. Counters: thread CPU time
+// per stereo frame, the real-time factor, and the cost as a multiple of the
+// recursion floor at the same factor, measured in the same run.
 // KELVARA_BENCH_PLUGIN names another build of the plug-in to time (an older
 // one, side by side with this one).
 #include <benchmark/benchmark.h>
@@ -79,7 +80,7 @@ void BM_RecursionFloor(benchmark::State& state) {
 BENCHMARK(BM_RecursionFloor)->ArgName("N")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32);
 BENCHMARK(BM_ProcessReplacing)
     ->ArgNames({"block", "factor"})
-    ->ArgsProduct({{16, 64, 256, 512, 1024, 4096}, {1, 2, 4, 8, 16, 32}})
+    ->ArgsProduct({{1, 16, 64, 256, 512, 1024, 4096}, {1, 2, 4, 8, 16, 32}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
