@@ -1,9 +1,10 @@
 # Warnings, and arithmetic exactly as written: no fast-math, no contraction into
 # fused multiply-add, and a target without FMA, so every build gives the same
-# samples bit for bit.
+# samples bit for bit. The target is x86-64 itself (SSE2): the plug-in loads
+# and runs on every x86-64 CPU, and the wider kernels are chosen at run time.
 add_compile_options(
   -Wall -Wextra -Wpedantic -Wshadow=local -Wconversion -Wno-sign-conversion
-  -ffp-contract=off -fno-fast-math -march=x86-64-v2 -mtune=generic
+  -ffp-contract=off -fno-fast-math -march=x86-64 -mtune=generic
   -fvisibility=hidden -fvisibility-inlines-hidden)
 
 # Code compiled once per instruction set (dsp/simd/lanes_for_pairs.h), for

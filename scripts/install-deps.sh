@@ -20,8 +20,9 @@ packages=(
 if [ "${1:-}" != "--demo" ]; then
   # The tests, the benchmarks and the tools: their frameworks, a display and a
   # font for the editor, peer plug-ins and hosts, the LV2 host library and
-  # tools, PLplot's picture driver, the filter design script's maths, and
-  # lld, which links the test programs faster.
+  # tools, PLplot's picture driver, the filter design script's maths, lld,
+  # which links the test programs faster, and qemu-user, which emulates a
+  # first-generation x86-64 CPU.
   packages+=(
     clang-format lld
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -33,6 +34,7 @@ if [ "${1:-}" != "--demo" ]; then
     qtractor
     ardour
     python3-scipy python3-numpy
+    qemu-user
   )
 fi
 

@@ -3,7 +3,8 @@
 // audio), and the plug-in picks its kernels by CPU; with the CPU features of an older machine
 // masked from glibc (GLIBC_TUNABLES) and the plug-in held to its two-lane kernels
 // (KELVARA_INSTRUCTION_SET=baseline), kelvara-render must write the same
-// samples.
+// samples. Where qemu-user is there, it must also run, and write them, on an
+// emulated x86-64 CPU of the first generation (SSE2 and nothing later).
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <spawn.h>
@@ -25,9 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs kelvara-render with the extra environment entries; its exit status.
-int render(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> argStore = {support::renderPath()};
+// Runs kelvara-render, through the launcher if one is given, with the extra
+// environment entries; its exit status.
+int render(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
+           const std::vector<std::string>& launcher = {}) {
+  std::vector<std::string> argStore = launcher;
+  argStore.push_back(support::renderPath());
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStore) argv.push_back(a.data());
@@ -87,6 +91,25 @@ void writeInput(const fs::path& path) {
   sf_close(file);
 }
 
+// Offline and real time, at factors 1 to 32, with every filter, mono, odd
+// blocks and settings at their extremes.
+const std::vector<std::vector<std::string>> kSettings = {
+    {},  // offline: factor 32
+    {"--realtime"},
+    {"--realtime", "--set", "quality=0"},
+    {"--realtime", "--set", "quality=1", "--block", "7"},
+    {"--set", "drive=1", "--set", "boost=1", "--set", "bias=0", "--set", "volume=0.3"},
+    {"--realtime", "--set", "noise=1", "--set", "analog drift=1", "--set", "mono=1"},
+    {"--realtime", "--set", "lp on=1", "--set", "resonance=1", "--set", "peak on=1", "--set",
+     "shelf on=1", "--set", "hp on=1", "--set", "phase flip=1"},
+    {"--set",           "lp on=1",    "--set",          "cutoff=0.37",     "--set",
+     "peak on=1",       "--set",      "peak freq=0.83", "--set",           "peak gain=0.11",
+     "--set",           "shelf on=1", "--set",          "shelf freq=0.29", "--set",
+     "shelf gain=0.93", "--set",      "hp on=1",        "--set",           "hp freq=0.61"},
+    {"--realtime", "--set", "quality=0.5", "--set", "lp on=1", "--set", "cutoff=0.05", "--set",
+     "peak on=1", "--set", "peak freq=0.07", "--set", "peak gain=0.71"},
+};
+
 class Reproducible : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,45 +120,48 @@ class Reproducible : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // Renders every one of kSettings here and again with the environment entries
+  // (through the launcher, if given); the samples must be the same.
+  void expectSameRenders(const std::vector<std::string>& environment,
+                         const std::vector<std::string>& launcher = {}) {
+    int index = 0;
+    for (const std::vector<std::string>& set : kSettings) {
+      SCOPED_TRACE(index);
+      const fs::path here = dir / ("here" + std::to_string(index) + ".wav");
+      const fs::path there = dir / ("there" + std::to_string(index) + ".wav");
+      std::vector<std::string> args = set;
+      args.push_back(input.string());
+      args.push_back(here.string());
+      ASSERT_EQ(render(args, {}), 0);
+      args.back() = there.string();
+      ASSERT_EQ(render(args, environment, launcher), 0) << "the second render failed or was killed";
+      const std::vector<float> a = samples(here), b = samples(there);
+      ASSERT_EQ(a.size(), 2u * 22050u);
+      ASSERT_EQ(a.size(), b.size());
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+          << "the renders differ";
+      ++index;
+    }
+  }
+
   fs::path dir, input;
 };
 
 TEST_F(Reproducible, SameBitsWithTheCpuFeaturesOfAnOlderMachineMasked) {
-  const std::vector<std::vector<std::string>> settings = {
-      {},  // offline: factor 32
-      {"--realtime"},
-      {"--realtime", "--set", "quality=0"},
-      {"--realtime", "--set", "quality=1", "--block", "7"},
-      {"--set", "drive=1", "--set", "boost=1", "--set", "bias=0", "--set", "volume=0.3"},
-      {"--realtime", "--set", "noise=1", "--set", "analog drift=1", "--set", "mono=1"},
-      {"--realtime", "--set", "lp on=1", "--set", "resonance=1", "--set", "peak on=1", "--set",
-       "shelf on=1", "--set", "hp on=1", "--set", "phase flip=1"},
-      {"--set",           "lp on=1",    "--set",          "cutoff=0.37",     "--set",
-       "peak on=1",       "--set",      "peak freq=0.83", "--set",           "peak gain=0.11",
-       "--set",           "shelf on=1", "--set",          "shelf freq=0.29", "--set",
-       "shelf gain=0.93", "--set",      "hp on=1",        "--set",           "hp freq=0.61"},
-      {"--realtime", "--set", "quality=0.5", "--set", "lp on=1", "--set", "cutoff=0.05", "--set",
-       "peak on=1", "--set", "peak freq=0.07", "--set", "peak gain=0.71"},
-  };
-  const std::vector<std::string> olderMachine = {
-      "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX512F", "KELVARA_INSTRUCTION_SET=baseline"};
-  int index = 0;
-  for (const std::vector<std::string>& set : settings) {
-    SCOPED_TRACE(index);
-    const fs::path here = dir / ("here" + std::to_string(index) + ".wav");
-    const fs::path older = dir / ("older" + std::to_string(index) + ".wav");
-    std::vector<std::string> args = set;
-    args.push_back(input.string());
-    args.push_back(here.string());
-    ASSERT_EQ(render(args, {}), 0);
-    args.back() = older.string();
-    ASSERT_EQ(render(args, olderMachine), 0);
-    const std::vector<float> a = samples(here), b = samples(older);
-    ASSERT_EQ(a.size(), 2u * 22050u);
-    ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "the renders differ";
-    ++index;
-  }
+  expectSameRenders(
+      {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-AVX512F", "KELVARA_INSTRUCTION_SET=baseline"});
+}
+
+// The build targets x86-64 itself: on an emulated Opteron of 2003 (SSE2,
+// nothing later) the tool and the plug-in run, the plug-in on its two-lane
+// kernels, and write the same samples.
+TEST_F(Reproducible, SameBitsOnAnEmulatedFirstGenerationX86_64) {
+#if defined(KELVARA_QEMU_X86_64)
+  expectSameRenders({}, {KELVARA_QEMU_X86_64, "-cpu", "Opteron_G1"});
+#else
+  GTEST_SKIP() << "no qemu-x86_64 (Debian package qemu-user), or a sanitizer build, whose "
+                  "runtimes do not run under it";
+#endif
 }
 
 }  // namespace
