@@ -22,9 +22,9 @@ if [ "${1:-}" != "--demo" ]; then
   # font for the editor, peer plug-ins and hosts, the LV2 host library and
   # tools, PLplot's picture driver, the filter design script's maths, lld,
   # which links the test programs faster, and qemu-user, which emulates a
-  # first-generation x86-64 CPU.
+  # first-generation x86-64 CPU; help2man writes kelvara-render's manual page.
   packages+=(
-    clang-format lld
+    clang-format lld help2man
     libgtest-dev libgmock-dev libbenchmark-dev
     plplot-driver-cairo
     libxtst-dev fonts-liberation
