@@ -78,18 +78,20 @@ check "kelvara-render --version says $release, as the package" version_matches
 check "man kelvara-render" sh -c 'man -P cat kelvara-render | grep -q "kelvara-render"'
 
 # Every edition renders the demo through the tool as installed, and gives the
-# same file for the same (default) values: the CLAP, VST 2.4 and VST3
-# editions as for an export, the LV2 edition and the CLAP one live (the
-# tool's LV2 host at the offline level differs). Sun .au files, whose header
-# holds no time, unlike a float WAV's.
+# same file for the same values: the CLAP, VST 2.4 and VST3 editions at their
+# defaults as for an export; the LV2 edition and the CLAP one live, without
+# hiss and drift (the tool's LV2 host runs a block before the render, which
+# moves the random generators on, and at the offline level its render
+# differs). Sun .au files, whose header holds no time, unlike a float WAV's.
 renders() {
+  local quiet=(--realtime --set Noise=0 --set "Analog Drift=0")
   cd "$work" || return 1
   kelvara-render --make-demo in.wav &&
     kelvara-render --plugin /usr/lib/clap/Kelvara.clap in.wav clap.au &&
     kelvara-render in.wav vst.au &&
     kelvara-render --plugin /usr/lib/vst3/Kelvara.vst3 in.wav vst3.au &&
-    kelvara-render --realtime --plugin /usr/lib/clap/Kelvara.clap in.wav clap-live.au &&
-    kelvara-render --realtime --plugin urn:fenmarrow:kelvara in.wav lv2-live.au &&
+    kelvara-render "${quiet[@]}" --plugin /usr/lib/clap/Kelvara.clap in.wav clap-live.au &&
+    kelvara-render "${quiet[@]}" --plugin urn:fenmarrow:kelvara in.wav lv2-live.au &&
     cmp clap.au vst.au && cmp clap.au vst3.au && cmp clap-live.au lv2-live.au
 }
 check "kelvara-render --plugin /usr/lib/clap/Kelvara.clap renders, as the other editions do" renders
