@@ -18,7 +18,7 @@ const clap::PluginDescriptor kDescriptor = {
     "",
     "",
     "",
-    "1.0",
+    KELVARA_VERSION,
     "Stereo valve saturation with a small EQ and filter section, hiss and drift",
     kFeatures};
 

@@ -7,6 +7,13 @@ add_compile_options(
   -ffp-contract=off -fno-fast-math -march=x86-64 -mtune=generic
   -fvisibility=hidden -fvisibility-inlines-hidden)
 
+# The same source gives the same bytes wherever it is built: file names in the
+# debug information and in __FILE__ are written relative to the source tree,
+# and those of the build tree under build/ (the later map is tried first),
+# never with the folders the build ran in.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+
 # Code compiled once per instruction set (dsp/simd/lanes_for_pairs.h), for
 # CPUs with AVX2 or AVX-512F and chosen at run time. With FMA enabled but
 # never contracted into (-ffp-contract=off above): the code calls fused

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   try {
     switch (options.command) {
       case render::Command::Help: render::printUsage(std::cout); break;
+      case render::Command::Version: render::printVersion(std::cout); break;
       case render::Command::Info: {
         render::printInfo(*host::openPlugin(options.pluginPath), std::cout);
         break;

@@ -149,13 +149,15 @@ Options parseOptions(int argc, const char* const* argv) {
       options.output = value;
     } else if (arg == "--help" || arg == "-h") {
       options.command = Command::Help;
+    } else if (arg == "--version") {
+      options.command = Command::Version;
     } else {
       throw Failure("unknown option '" + arg + "'");
     }
   }
 
   if (!measureOnly.empty() && options.command != Command::Measure &&
-      options.command != Command::Help) {
+      options.command != Command::Help && options.command != Command::Version) {
     throw Failure(measureOnly + " is only for --measure");
   }
   switch (options.command) {
@@ -173,7 +175,8 @@ Options parseOptions(int argc, const char* const* argv) {
     case Command::Measure:
       if (!files.empty()) throw Failure("unexpected file argument '" + files[0] + "'");
       break;
-    case Command::Help: break;
+    case Command::Help:
+    case Command::Version: break;
   }
 
   if (!options.againstSettings.empty() && options.againstPath.empty()) {
@@ -184,13 +187,11 @@ Options parseOptions(int argc, const char* const* argv) {
 }
 
 void printUsage(std::ostream& out) {
-  out << "usage: kelvara-render [options] IN OUT\n"
-         "       kelvara-render --info [--plugin PATH]\n"
-         "       kelvara-render --make-demo OUT\n"
-         "       kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
-         "       kelvara-render --measure [--plugin PATH] [--set NAME=VALUE ...] [--rate HZ]\n"
-         "                      [--realtime] [--plot PLOT.png]\n"
-         "                      [--against PATH [--set-b NAME=VALUE ...]] [--cpu-seconds S]\n"
+  out << "Usage: kelvara-render [options] IN OUT\n"
+         "  or:  kelvara-render --info [--plugin PATH]\n"
+         "  or:  kelvara-render --make-demo OUT\n"
+         "  or:  kelvara-render --snapshot PNG [--set NAME=VALUE ...]\n"
+         "  or:  kelvara-render --measure [--plugin PATH] [--against PATH] [options]\n"
          "\n"
          "Renders the audio file IN through the Kelvara plug-in into OUT, compensating\n"
          "the plug-in's latency so OUT lines up with IN and has its length.\n"
@@ -205,7 +206,7 @@ void printUsage(std::ostream& out) {
          "  --plugin PATH     the plug-in: a VST 2.4 module (.so), a CLAP module (.clap),\n"
          "                    a VST3 bundle (.vst3) or an LV2 plug-in by URI (urn:...,\n"
          "                    http://...) or bundle (.lv2);\n"
-         "                    default: Kelvara.so beside this program\n"
+         "                    default: the Kelvara.so installed with this program\n"
          "  --info            print the plug-in's identity and parameter table\n"
          "  --make-demo OUT   write a 3 s stereo demo signal (plucked notes) to OUT\n"
          "  --snapshot PNG    draw the plug-in's editor window, as a live host shows it\n"
@@ -224,11 +225,14 @@ void printUsage(std::ostream& out) {
          "  --cpu-seconds S   seconds of audio each plug-in is timed on (default 20;\n"
          "                    0 leaves the CPU figure out)\n"
          "  -h, --help        show this text\n"
+         "  --version         print the version\n"
          "\n"
          "OUT's extension chooses its format: .wav, .w64, .rf64, .caf, .au (32-bit float),\n"
          ".flac, .aif, .aiff (24-bit), .ogg (Vorbis). IN may be any file libsndfile reads,\n"
          "mono or stereo, at any sample rate; the plug-in runs at that rate. A mono IN\n"
          "feeds both plug-in inputs; OUT is always stereo, as the plug-in's output is.\n";
 }
+
+void printVersion(std::ostream& out) { out << "kelvara-render " KELVARA_VERSION "\n"; }
 
 }  // namespace render

@@ -7,7 +7,7 @@
 
 namespace render {
 
-enum class Command { Render, Info, MakeDemo, Snapshot, Measure, Help };
+enum class Command { Render, Info, MakeDemo, Snapshot, Measure, Help, Version };
 
 // One --set NAME=VALUE; the name is matched against the plug-in's names, and
 // the value against the parameter's range, once the plug-in is loaded.
@@ -46,5 +46,7 @@ Options parseOptions(int argc, const char* const* argv);
 float parseParameterValue(const std::string& name, const std::string& text);
 
 void printUsage(std::ostream& out);
+// One line: the program's name and the release it belongs to.
+void printVersion(std::ostream& out);
 
 }  // namespace render

@@ -2,6 +2,8 @@
 # Installs the Debian packages that are missing, when any is.
 #   scripts/install-deps.sh          everything the build, the tests and the tools need
 #   scripts/install-deps.sh --demo   only what building Kelvara.so and kelvara-render needs
+#   scripts/install-deps.sh --package  what the build and scripts/package.sh and
+#                                      scripts/check-package.sh need
 set -euo pipefail
 
 # The plug-in (its editor: cairo, X11, libpng), the LV2 edition's headers (and
@@ -17,14 +19,18 @@ packages=(
   juce-modules-source-data
 )
 
-if [ "${1:-}" != "--demo" ]; then
+if [ "${1:-}" = "--package" ]; then
+  # The manual page (help2man), the packages' tools (dpkg-shlibdeps, lintian)
+  # and the throw-away system the installed package is checked on.
+  packages+=(help2man dpkg-dev lintian debootstrap)
+elif [ "${1:-}" != "--demo" ]; then
   # The tests, the benchmarks and the tools: their frameworks, a display and a
   # font for the editor, peer plug-ins and hosts, the LV2 host library and
   # tools, PLplot's picture driver, the filter design script's maths, lld,
   # which links the test programs faster, and qemu-user, which emulates a
-  # first-generation x86-64 CPU.
+  # first-generation x86-64 CPU; help2man writes kelvara-render's manual page.
   packages+=(
-    clang-format lld
+    clang-format lld help2man
     libgtest-dev libgmock-dev libbenchmark-dev
     plplot-driver-cairo
     libxtst-dev fonts-liberation

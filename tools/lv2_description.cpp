@@ -203,9 +203,14 @@ std::string manifest(const std::string& dspBinary, const std::string& x11UiBinar
                      const std::string& gtk3UiBinary) {
   std::ostringstream out;
   out << kPrefixes;
+  // The release's minor and micro version (the major one is in the URI) sit
+  // in the manifest, which hosts read first: lilv keeps the newer of two
+  // bundles of the plug-in by them.
   out << uri(kPluginUri) << "\n"
       << "    a lv2:Plugin ;\n"
       << "    lv2:binary <" << dspBinary << "> ;\n"
+      << "    lv2:minorVersion " << KELVARA_VERSION_MINOR << " ;\n"
+      << "    lv2:microVersion " << KELVARA_VERSION_MICRO << " ;\n"
       << "    rdfs:seeAlso <kelvara.ttl> .\n\n";
   if (!x11UiBinary.empty()) {
     out << uri(kUiUri) << "\n"

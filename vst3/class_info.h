@@ -16,7 +16,7 @@ inline constexpr char kVendor[] = "Fenmarrow";
 inline constexpr char kVendorUrl[] = "";
 inline constexpr char kVendorEmail[] = "";
 inline constexpr char kName[] = "Kelvara";
-inline constexpr char kVersion[] = "1.0.0";
+inline constexpr char kVersion[] = KELVARA_VERSION;
 inline constexpr char kSubCategories[] = "Fx|Distortion";
 // The interface version built against: pluginterfaces 3.7.2.
 inline constexpr char kSdkVersion[] = "VST 3.7.2";

@@ -39,7 +39,7 @@ TEST(ClapModule, OffersOnePluginWithItsIdVendorAndFeatures) {
   EXPECT_STREQ(d->id, "com.fenmarrow.kelvara");
   EXPECT_STREQ(d->name, "Kelvara");
   EXPECT_STREQ(d->vendor, "Fenmarrow");
-  EXPECT_STREQ(d->version, "1.0");
+  EXPECT_STREQ(d->version, KELVARA_PROJECT_VERSION);
   std::vector<std::string> features;
   for (const char* const* f = d->features; *f != nullptr; ++f) features.emplace_back(*f);
   EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "distortion", "stereo"}));

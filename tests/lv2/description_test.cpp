@@ -80,6 +80,15 @@ TEST_F(Lv2Description, IdentityClassAndFeatures) {
   lilv_node_free(author);
   EXPECT_STREQ(lilv_node_as_uri(lilv_plugin_class_get_uri(lilv_plugin_get_class(p))),
                LV2_CORE__DistortionPlugin);
+  // The release's minor and micro version; the major one is in the URI.
+  LilvNodes* minor = lilv_plugin_get_value(p, world.uri(LV2_CORE__minorVersion));
+  LilvNodes* micro = lilv_plugin_get_value(p, world.uri(LV2_CORE__microVersion));
+  ASSERT_EQ(lilv_nodes_size(minor), 1u);
+  ASSERT_EQ(lilv_nodes_size(micro), 1u);
+  EXPECT_EQ(lilv_node_as_int(lilv_nodes_get_first(minor)), KELVARA_PROJECT_VERSION_MINOR);
+  EXPECT_EQ(lilv_node_as_int(lilv_nodes_get_first(micro)), KELVARA_PROJECT_VERSION_MICRO);
+  lilv_nodes_free(minor);
+  lilv_nodes_free(micro);
 
   LilvNodes* required = lilv_plugin_get_required_features(p);
   EXPECT_EQ(lilv_nodes_size(required), 0u);

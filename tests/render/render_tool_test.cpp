@@ -651,7 +651,41 @@ TEST(RenderTool, InfoAndHelpStillWork) {
 
   const ToolRun help = runTool({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("usage: kelvara-render", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Usage: kelvara-render", 0), 0u) << help.out;
+
+  // The release, as the packages name it.
+  const ToolRun version = runTool({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "kelvara-render " KELVARA_PROJECT_VERSION "\n");
+}
+
+// Installed, the tool loads the Kelvara.so installed with it: under the same
+// prefix (the package: /usr/bin and /usr/lib/vst), or in ~/.vst when it is
+// the user's (the archive's install.sh --user: ~/.local/bin and ~/.vst).
+TEST(RenderTool, LoadsThePluginInstalledWithIt) {
+  struct Layout {
+    const char* tool;
+    const char* plugin;
+  };
+  for (const Layout& layout :
+       {Layout{"usr/bin", "usr/lib/vst"}, Layout{"home/.local/bin", "home/.vst"}}) {
+    SCOPED_TRACE(layout.tool);
+    TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path(layout.tool));
+    fs::create_directories(dir.path(layout.plugin));
+    const std::string tool = dir.path(layout.tool) + "/kelvara-render";
+    fs::copy_file(support::renderPath(), tool);
+    fs::copy_file(support::pluginPath(), dir.path(layout.plugin) + "/Kelvara.so");
+
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    setenv("HOME", dir.path("home").c_str(), 1);
+    const ToolRun info = runProgram(tool, {"--info"});
+    setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Kelvara v1.0"), std::string::npos) << info.out;
+  }
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ TEST(Vst3Factory, OffersOneAudioEffectClassWithTheFixedIdAndItsCategories) {
   EXPECT_STREQ(classInfo.subCategories, "Fx|Distortion");
   EXPECT_STREQ(classInfo.vendor, "Fenmarrow");
   EXPECT_STREQ(classInfo.name, "Kelvara");
+  EXPECT_STREQ(classInfo.version, KELVARA_PROJECT_VERSION);
   EXPECT_EQ(classInfo.cardinality, PClassInfo::kManyInstances);
   PClassInfo plain{};
   EXPECT_EQ(factory.getClassInfo(1, &plain), kInvalidArgument);
