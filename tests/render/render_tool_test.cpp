@@ -14,7 +14,7 @@
 #include <numbers>
 #include <optional>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
 #include "tests/support/binaries_under_test.h"
