@@ -16,6 +16,9 @@ void* findSymbol(ModuleHandle module, const char* name);
 void closeModule(ModuleHandle module);
 // Why the last openModule on this thread failed, as the system says it.
 std::string moduleError();
+// Marks a module that something else loaded (lilv, say) never to be
+// unloaded; does nothing if it is not loaded.
+void pinLoadedModule(const std::string& path);
 
 // One loaded module, which the host either unloads with the object or keeps
 // for the life of the process, as many hosts do: graphics libraries a

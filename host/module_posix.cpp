@@ -32,4 +32,8 @@ void closeModule(ModuleHandle module) {
 
 std::string moduleError() { return lastError; }
 
+void pinLoadedModule(const std::string& path) {
+  if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+}
+
 }  // namespace host

@@ -13,8 +13,8 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 
 std::wstring wide(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring text(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
   return text;
@@ -32,8 +32,8 @@ std::string utf8(const wchar_t* text, int length) {
 ModuleHandle openModule(const std::string& path) {
   // A path that is not valid UTF-8 becomes an empty name and fails to load.
   HMODULE module = nullptr;
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                          static_cast<int>(path.size()), nullptr, 0) > 0) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                          nullptr, 0) > 0) {
     module = LoadLibraryW(wide(path).c_str());
   } else {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
@@ -56,8 +56,8 @@ std::string moduleError() {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, lastError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = length > 0 ? utf8(text, static_cast<int>(length))
-                                   : "error " + std::to_string(lastError);
+  std::string message =
+      length > 0 ? utf8(text, static_cast<int>(length)) : "error " + std::to_string(lastError);
   LocalFree(text);
   // The system's messages end in a full stop and a line break.
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
@@ -65,6 +65,11 @@ std::string moduleError() {
     message.pop_back();
   }
   return message;
+}
+
+void pinLoadedModule(const std::string& path) {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, wide(path).c_str(), &module);
 }
 
 }  // namespace host

@@ -49,8 +49,9 @@ void RunLoop::runUntil(Clock::time_point until, const Handlers& handlers) {
     const std::vector<std::uint32_t> ready = wait(waited, timeout);
     for (std::size_t i = 0; i < waited.size(); ++i) {
       const Source source = waited[i].source;
-      const bool stillWatched = std::any_of(sources_.begin(), sources_.end(),
-                                            [source](const Watched& w) { return w.source == source; });
+      const bool stillWatched =
+          std::any_of(sources_.begin(), sources_.end(),
+                      [source](const Watched& w) { return w.source == source; });
       if (ready[i] != 0 && stillWatched && handlers.source) handlers.source(source, ready[i]);
     }
 
