@@ -1,6 +1,7 @@
 # Every Windows binary imports only DLLs that every Windows has: the C and
 # C++ run-time libraries, libpng and zlib are linked in.
 #   cmake -DOBJDUMP=... -DBINARIES="a.dll;b.exe" -P imports_check.cmake
+cmake_minimum_required(VERSION 3.25)
 set(system_dlls kernel32.dll msvcrt.dll user32.dll gdi32.dll msimg32.dll advapi32.dll
   shell32.dll ole32.dll oleaut32.dll comdlg32.dll ws2_32.dll)
 foreach(binary IN LISTS BINARIES)

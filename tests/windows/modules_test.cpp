@@ -4,9 +4,8 @@
 // editor's images as resources by id, and the VST 2.4 one creates its effect
 // through either entry point, from a folder whose name is not ASCII. DllMain
 // records the module handle whatever the reason it is called for.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +35,11 @@ const ModuleCase kModules[] = {
     {KELVARA_CLAP_MODULE, {"clap_entry"}},
     {KELVARA_VST3_MODULE, {"GetPluginFactory"}},
 };
+
+std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
 
 std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,12 +100,14 @@ TEST(WindowsModules, ExportTheirEntryPointsAndCarryTheImagesById) {
 
 TEST(WindowsModules, TheVst2ModuleCreatesItsEffectThroughEitherEntryPoint) {
   // A folder name in several scripts: the path reaches LoadLibraryW as UTF-8.
-  const fs::path folder = fs::temp_directory_path() / fs::u8path(u8"Kelvara Prüfung ✓ テスト");
+  const fs::path folder = fs::temp_directory_path() / fs::path(u8"Kelvara Prüfung ✓ テスト");
   fs::create_directories(folder);
   const fs::path copy = folder / "Kelvara.dll";
   fs::copy_file(KELVARA_VST2_MODULE, copy, fs::copy_options::overwrite_existing);
   {
-    host::Plugin plugin(copy.u8string());
+    host::HostSettings unloading;
+    unloading.unloadModule = true;  // so that the folder can go
+    host::Plugin plugin(utf8(copy), unloading);
     EXPECT_EQ(plugin.productString(), "Kelvara v1.0");
     EXPECT_EQ(plugin.vendorString(), "Fenmarrow");
     EXPECT_EQ(plugin.effect()->uniqueID, vst::fourCharCode('K', 'V', 'R', 'A'));
@@ -109,7 +115,7 @@ TEST(WindowsModules, TheVst2ModuleCreatesItsEffectThroughEitherEntryPoint) {
     EXPECT_EQ(plugin.latency(), 5);
   }
   // Hosts that look for "main" get the same effect.
-  host::Module module(copy.u8string(), host::Module::OnDestruction::unload);
+  host::Module module(utf8(copy), host::Module::OnDestruction::unload);
   auto viaMain = module.symbol<vst::PluginEntryProc>("main");
   ASSERT_NE(viaMain, nullptr);
   vst::AEffect* effect = viaMain([](vst::AEffect*, vst::VstInt32 opcode, vst::VstInt32,
@@ -132,7 +138,8 @@ TEST(WindowsModules, LoadFailuresSayWhyInTheSystemsWords) {
     const std::string message = e.what();
     EXPECT_EQ(message.rfind("cannot load plug-in C:\\no such folder\\Kelvara.dll: ", 0), 0u)
         << message;
-    EXPECT_GT(message.size(), std::string("cannot load plug-in C:\\no such folder\\Kelvara.dll: ").size())
+    EXPECT_GT(message.size(),
+              std::string("cannot load plug-in C:\\no such folder\\Kelvara.dll: ").size())
         << "no reason given";
     EXPECT_NE(message.back(), '\n');
   }
