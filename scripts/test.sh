@@ -132,7 +132,10 @@ build build-windows
 # package adds the commands.
 export PATH=$PATH:/usr/lib/wine
 export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start=$SECONDS
+mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true; printf "%s\n" "${summary[@]}"' EXIT
 wine64 wineboot --init >/dev/null 2>&1
+summary+=("$(printf '%-21s %4d s' "Wine prefix" $((SECONDS - start)))")
 run_tests "Windows (Wine)" build-windows "$(printf '%4d s' "$build_seconds")"
