@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 
 #include "dsp/chain/stereo_chain.h"
@@ -31,7 +32,8 @@ struct DesignedValues {
 
 class Processor {
  public:
-  // Samples by which the output lags the input (the valve stage's filters).
+  // Samples by which the output lags the input (the valve stage's filters);
+  // bypassed output lags by as much.
   static constexpr std::int32_t kLatency = 5;
 
   Processor();  // every value at its default, 44100 Hz, not rendering
@@ -56,13 +58,10 @@ class Processor {
   void process(const float* const* inputs, float* const* outputs, std::int32_t frames);
 
   // The clip lamp as the last block that had frames left it: 1 while the
-  // output went over full scale within the last 0.75 s, and for the first
-  // 0.75 s of every instance; 0 before the first block. Any thread.
+  // output went over full scale within the last 0.75 s, else 0 (also before
+  // the first block, and on a fresh instance until its output clips). Any
+  // thread.
   float clipIndicator() const { return clipIndicatorValue.load(std::memory_order_relaxed); }
-  // Whether any output sample has gone over full scale since construction:
-  // until one has, a lit indicator is only the hold every instance starts
-  // with. For the audio thread, after process.
-  bool outputHasClipped() const { return hasClipped; }
   // What the last block's design settled on. For the audio thread, after process.
   const DesignedValues& designed() const { return designedValues; }
 
@@ -87,9 +86,14 @@ class Processor {
   float sampleRate = 44100.0f;
   ProcessLevel processLevel = ProcessLevel::realtime;
 
-  std::int32_t clipHoldCount = 0;
-  bool hasClipped = false;
+  // Samples since the output last went over full scale; an instance starts as
+  // if that were long past, so its lamp is dark until the output really clips.
+  std::int32_t clipHoldCount = INT_MAX;
   double denormalOffset = 1e-20;
+  // The chain's last kLatency input frames, oldest first, [left, right] with
+  // the offset added; silence before the first block. Bypassed output is the
+  // input this much late, in step with the processed output.
+  double recentInput[kLatency][2] = {};
 
   // Both channels' chain, left and right side by side.
   StereoChain chain;

@@ -120,7 +120,6 @@ void Processor::holdClipIndicator(const double* y, std::int32_t n, float& indica
     if (std::max(std::fabs(yL), std::fabs(yR)) > 1.0) {
       clipHoldCount = 0;
       indicator = 1.0f;
-      hasClipped = true;
     } else {
       if (clipHoldCount < INT_MAX) ++clipHoldCount;
       if (clipHoldCount > clipReleaseCount) indicator = 0.0f;
@@ -136,12 +135,16 @@ void Processor::process(const float* const* inputs, float* const* outputs,
   // lamp shows where the block left it.
   float indicator = 1.0f;
 
-  alignas(16) double x[StereoChain::kMaxFrames][2];
+  // The run's input follows the last kLatency frames of the chain's input
+  // before it: a bypassed frame passes the input of kLatency frames ago.
+  alignas(16) double delayed[kLatency + StereoChain::kMaxFrames][2];
+  double(*const x)[2] = delayed + kLatency;
   alignas(16) double y[StereoChain::kMaxFrames][2];
   std::uint8_t switches[StereoChain::kMaxFrames];
 
   for (std::int32_t start = 0; start < sampleFrames; start += StereoChain::kMaxFrames) {
     const std::int32_t n = std::min(sampleFrames - start, StereoChain::kMaxFrames);
+    std::memcpy(delayed, recentInput, sizeof recentInput);
     // Every input of the run is read before any output is written, so the
     // host may pass the same arrays for both.
     for (std::int32_t i = 0; i < n; ++i) {
@@ -154,8 +157,10 @@ void Processor::process(const float* const* inputs, float* const* outputs,
       // sample and both channels see the same reading.
       switches[i] = readSwitches();
     }
+    // Kept whether or not bypass is on, so that bypass may start at any frame.
+    std::memcpy(recentInput, delayed[n], sizeof recentInput);
 
-    chain.process(&x[0][0], switches, &y[0][0], n);
+    chain.process(&x[0][0], &delayed[0][0], switches, &y[0][0], n);
 
     bool overFullScale = false;
     for (std::int32_t i = 0; i < n; ++i) {

@@ -19,14 +19,7 @@ void DspInstance::activate() { writeOutputs(); }
 
 void DspInstance::writeOutputs() {
   if (float* latency = ports[kLatencyPort]) *latency = static_cast<float>(Processor::kLatency);
-  if (float* clip = ports[kClipPort]) *clip = clipLamp();
-}
-
-// The engine's indicator starts every instance lit for three quarters of a
-// second, as the VST 2.4 editor's lamp shows it; the clip port says only
-// whether the output went over full scale, so it stays dark until it has.
-float DspInstance::clipLamp() const {
-  return processor.outputHasClipped() ? processor.clipIndicator() : 0.0f;
+  if (float* clip = ports[kClipPort]) *clip = processor.clipIndicator();
 }
 
 void DspInstance::run(std::uint32_t frames) {

@@ -31,7 +31,6 @@ class DspInstance {
   ProcessLevel processLevel() const;
   // The latency and the clip lamp, into whichever output ports are connected.
   void writeOutputs();
-  float clipLamp() const;
 
   Processor processor;
   float sampleRate;

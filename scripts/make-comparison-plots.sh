@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's comparison pictures and prints their measurements:
+# Regenerates the comparison pictures of docs/measuring.md and prints their measurements:
 #   docs/compare-calf-saturator.png  Kelvara at its defaults against Calf
 #                                    Saturator (Debian's calf-plugins, LV2) at
 #                                    comparable drive, both played live;

@@ -120,12 +120,7 @@ class Effect final : public Steinberg::Vst::IComponent,
   void beginGesture(std::int32_t index) override;
   void userChange(std::int32_t index, float value) override;
   void endGesture(std::int32_t index) override;
-  // Dark until the output has gone over full scale: hosts run a new instance
-  // for a while before anyone plays, and the lamp's hold from construction
-  // would show as a clip that never was.
-  float clipLamp() override {
-    return outputClipped.load(std::memory_order_relaxed) ? processor.clipIndicator() : 0.0f;
-  }
+  float clipLamp() override { return processor.clipIndicator(); }
 
   // The editor the views show, for the effect's whole life (so that a value
   // from any thread always finds it); null in a build without an editor.
@@ -148,7 +143,6 @@ class Effect final : public Steinberg::Vst::IComponent,
 
   // From setupProcessing, for the value texts' "Quality".
   std::atomic<float> sampleRate{44100.0f};
-  std::atomic<bool> outputClipped{false};  // the engine's outputHasClipped, for the editor
   std::atomic<bool> renderingOffline{false};
 
   Steinberg::Vst::IComponentHandler* componentHandler = nullptr;

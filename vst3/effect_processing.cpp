@@ -125,7 +125,6 @@ tresult PLUGIN_API Effect::process(Vst::ProcessData& data) {
     return kResultOk;
   }
   processor.process(data.inputs[0].channelBuffers32, outputs, data.numSamples);
-  if (processor.outputHasClipped()) outputClipped.store(true, std::memory_order_relaxed);
   data.outputs[0].silenceFlags = 0;
   return kResultOk;
 }

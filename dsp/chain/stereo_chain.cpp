@@ -121,8 +121,8 @@ void StereoChain::run(const double* x, const std::uint8_t* switches, double* y, 
   f.dcBlocker = dcBlocker;
 }
 
-void StereoChain::process(const double* x, const std::uint8_t* switches, double* y,
-                          std::int32_t n) {
+void StereoChain::process(const double* x, const double* bypassed, const std::uint8_t* switches,
+                          double* y, std::int32_t n) {
   constexpr std::uint8_t kRunKind = kSwitchBypass | kSwitchMono;
   std::int32_t i = 0;
   while (i < n) {
@@ -131,7 +131,7 @@ void StereoChain::process(const double* x, const std::uint8_t* switches, double*
     while (end < n && (switches[end] & kRunKind) == kind) ++end;
     const std::int32_t count = end - i;
     if (kind & kSwitchBypass) {
-      for (std::int32_t j = 2 * i; j < 2 * end; ++j) y[j] = x[j];
+      for (std::int32_t j = 2 * i; j < 2 * end; ++j) y[j] = bypassed[j];
     } else if (kind & kSwitchMono) {
       const Filters saved = f;
       run<true>(x + 2 * i, switches + i, y + 2 * i, count);

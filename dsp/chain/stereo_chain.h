@@ -50,9 +50,12 @@ class StereoChain {
 
   // n frames (at most kMaxFrames): x holds n [left, right] input pairs with
   // the anti-denormal offset added, switches one reading per frame; y
-  // receives n [left, right] output pairs. Bypassed frames pass x and advance
-  // nothing; mono frames run the left chain only and copy it to the right.
-  void process(const double* x, const std::uint8_t* switches, double* y, std::int32_t n);
+  // receives n [left, right] output pairs. Bypassed frames pass the pairs of
+  // `bypassed` at the same places (the caller decides what a bypassed frame
+  // carries) and advance nothing; mono frames run the left chain only and
+  // copy it to the right.
+  void process(const double* x, const double* bypassed, const std::uint8_t* switches, double* y,
+               std::int32_t n);
 
   // Clears any history that has run away, channel by channel.
   void clearRunawayState();

@@ -4,6 +4,7 @@
 // against their closed forms and worked values in tests/parameters.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -46,7 +47,10 @@ class ReferenceChain {
       for (std::size_t i = start; i < end; ++i) {
         offset = -offset;
         const double xL = in.left[i] + offset, xR = in.right[i] + offset;
-        double yL = xL, yR = xR;
+        // Bypassed, the input of five frames ago, whatever the switch was then.
+        double yL = lastInputs.front()[0], yR = lastInputs.front()[1];
+        std::rotate(lastInputs.begin(), lastInputs.begin() + 1, lastInputs.end());
+        lastInputs.back() = {xL, xR};
         if (p[kBypass] == 0.0f) {
           yL = channel(left, xL);
           yR = p[kMono] == 1.0f ? yL : channel(right, xR);
@@ -98,6 +102,7 @@ class ReferenceChain {
   ReferenceChannel left, right;
   kelvara::GeneratorState hissSeed, driftSeed;
   double offset = 1e-20;
+  std::array<std::array<double, 2>, 5> lastInputs{};  // oldest first
   double gain = 1.0;
   float noiseGain = 0.0f, driftGain = 0.0f;
 };

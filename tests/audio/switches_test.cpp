@@ -1,6 +1,10 @@
 // The per-sample switches and the block boundaries, through the binary interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "parameters/parameter_index.h"
 #include "tests/audio/reference_chain.h"
 #include "tests/support/binaries_under_test.h"
@@ -10,40 +14,97 @@ namespace {
 
 using namespace kelvara;
 
-TEST(Switches, BypassPassesInputPlusTheOffsetAndFreezesTheChain) {
-  host::Plugin bypassed(support::pluginPath()), straight(support::pluginPath());
-  const StereoBuffer head = testSignal(1000), tail = testSignal(1500);
-  StereoBuffer middle = testSignal(800);
-  middle.left[0] = 0.0f;  // silence shows the offset itself
-  middle.right[1] = 0.0f;
+constexpr std::size_t kLatency = 5;  // what the plug-in reports (initialDelay)
 
-  process(bypassed, head);
-  bypassed.setParameter(kBypass, 1.0f);
-  const StereoBuffer out = process(bypassed, middle);
-  for (std::size_t i = 0; i < middle.frames(); ++i) {
-    // The offset alternates from -1e-20 on the first sample after construction
-    // and kept alternating through the 1000 samples before.
-    const double offset = (i % 2 == 0) ? -1e-20 : 1e-20;
-    ASSERT_EQ(out.left[i], static_cast<float>(middle.left[i] + offset)) << i;
-    ASSERT_EQ(out.right[i], static_cast<float>(middle.right[i] + offset)) << i;
+// What bypassed frame t of a fresh instance gives: the input of kLatency
+// frames before with the anti-denormal offset it got then (-1e-20 on the
+// first frame after construction, alternating from there); before the first
+// input, silence itself.
+float bypassedAt(const std::vector<float>& in, std::size_t t) {
+  if (t < kLatency) return 0.0f;
+  const std::size_t k = t - kLatency;
+  return static_cast<float>(static_cast<double>(in[k]) + (k % 2 == 0 ? -1e-20 : 1e-20));
+}
+
+// Frames [from, to) of a buffer, and a buffer put back at a frame of another.
+StereoBuffer slice(const StereoBuffer& b, std::size_t from, std::size_t to) {
+  StereoBuffer part(to - from);
+  std::copy(b.left.begin() + from, b.left.begin() + to, part.left.begin());
+  std::copy(b.right.begin() + from, b.right.begin() + to, part.right.begin());
+  return part;
+}
+void place(const StereoBuffer& part, StereoBuffer& b, std::size_t at) {
+  std::copy(part.left.begin(), part.left.end(), b.left.begin() + at);
+  std::copy(part.right.begin(), part.right.end(), b.right.begin() + at);
+}
+
+// Bypass on from frame `from` on, or off.
+struct Toggle {
+  std::size_t from;
+  float bypass;
+};
+
+// Bypass switched on and off at frames of its own, in blocks of every size
+// (a host cuts its blocks where automation moves): bypassed output is the
+// input late by exactly the reported latency, with no gap and no stale frame
+// where bypass starts, however short the stretch before it; the processed
+// stretches are the chain's, frozen while bypassed, as the reference runs it.
+// Mono and Phase Flip have no say over bypassed frames.
+TEST(Switches, BypassedOutputIsTheInputLateByTheLatencyWhereverBypassStarts) {
+  const std::vector<Toggle> toggles = {{0, 1.0f},    {2, 0.0f},    {1000, 1.0f},
+                                       {1003, 0.0f}, {1010, 1.0f}, {1800, 0.0f},
+                                       {2501, 1.0f}, {2700, 0.0f}, {2701, 1.0f}};
+  // Samples no audio reaches enter as silence, the bypassed ones too: a NaN
+  // processed just before bypass starts (out on frame 1002), and a huge one
+  // within bypass. `heard` is the input as the plug-in takes it.
+  StereoBuffer input = testSignal(3000), heard = input;
+  input.left[997] = std::nanf("");
+  input.right[2600] = 1e7f;
+  heard.left[997] = heard.right[2600] = 0.0f;
+  for (std::size_t blockSize : {1, 3, 256, 700, 4096}) {
+    for (const bool monoAndFlip : {false, true}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "blocks of " << blockSize << (monoAndFlip ? ", mono and phase flip" : ""));
+      host::Plugin plugin(support::pluginPath());
+      ReferenceChain reference;
+      if (monoAndFlip) {
+        for (ParameterIndex i : {kMono, kPhaseFlip}) {
+          plugin.setParameter(i, 1.0f);
+          reference.p[i] = 1.0f;
+        }
+      }
+      StereoBuffer out(input.frames()), expected(input.frames());
+      for (std::size_t t = 0; t < toggles.size(); ++t) {
+        const std::size_t from = toggles[t].from;
+        const std::size_t to = t + 1 < toggles.size() ? toggles[t + 1].from : input.frames();
+        plugin.setParameter(kBypass, toggles[t].bypass);
+        reference.p[kBypass] = toggles[t].bypass;
+        place(process(plugin, slice(input, from, to), blockSize), out, from);
+        place(reference.run(slice(heard, from, to), blockSize), expected, from);
+        if (toggles[t].bypass == 0.0f) continue;
+        for (std::size_t i = from; i < to; ++i) {
+          ASSERT_EQ(out.left[i], bypassedAt(heard.left, i)) << "left frame " << i;
+          ASSERT_EQ(out.right[i], bypassedAt(heard.right, i)) << "right frame " << i;
+        }
+      }
+      for (std::size_t i = 0; i < input.frames(); ++i) {
+        ASSERT_EQ(out.left[i], expected.left[i]) << "left frame " << i;
+        ASSERT_EQ(out.right[i], expected.right[i]) << "right frame " << i;
+      }
+    }
   }
-  EXPECT_EQ(out.left[0], -1e-20f);
-
-  // Back on, the chain resumes exactly where it stopped: same as an instance
-  // that never saw the bypassed block (its length is even, so the offset
-  // keeps its phase).
-  bypassed.setParameter(kBypass, 0.0f);
-  process(straight, head);
-  EXPECT_EQ(process(bypassed, tail), process(straight, tail));
 }
 
 TEST(Switches, BypassCountsAsOnForAnyValueButZero) {
-  host::Plugin plugin(support::pluginPath());
-  plugin.setParameter(kBypass, 0.5f);
-  const StereoBuffer input = testSignal(64);
-  const StereoBuffer out = process(plugin, input);
-  for (std::size_t i = 0; i < input.frames(); ++i) {
-    ASSERT_EQ(out.left[i], static_cast<float>(input.left[i] + (i % 2 ? 1e-20 : -1e-20)));
+  for (const float on : {0.5f, -1.0f, 1e-30f, std::nanf("")}) {
+    SCOPED_TRACE(on);
+    host::Plugin plugin(support::pluginPath());
+    plugin.setParameter(kBypass, on);
+    const StereoBuffer input = testSignal(64);
+    const StereoBuffer out = process(plugin, input);
+    for (std::size_t i = 0; i < input.frames(); ++i) {
+      ASSERT_EQ(out.left[i], bypassedAt(input.left, i)) << i;
+    }
   }
 }
 

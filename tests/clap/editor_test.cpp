@@ -145,14 +145,20 @@ TEST_F(ClapEditor, HostValuesMoveTheControls) {
   EXPECT_TRUE(plugin->sentEvents().empty()) << "the host's own values are not sent back";
 }
 
-// Every instance's lamp is lit for its first 0.75 s of audio, as the VST 2.4
-// editor's is: the lamp (415, 55 to 455, 75) lights, nothing else changes.
+// The lamp follows the engine: dark after a fresh instance's silent block (the
+// editor shows the host's Volume, read at the same idle, and a dark lamp),
+// lit once the output goes over full scale: the lamp (415, 55 to 455, 75)
+// lights, nothing else changes.
 TEST_F(ClapEditor, ClipLampFollowsTheEngine) {
-  cairo_surface_t* dark = snapshot({});
-  ASSERT_EQ(settlesOn(dark), 0);
+  cairo_surface_t* dark = snapshot({"Volume=1"});
+  plugin->setParameterValue(plugin->findParameter("Volume"), 1.0);  // 8 times the gain
   plugin->activate(44100.0, 64);
   std::vector<float> l(64, 0.0f), r(64, 0.0f);
   float* io[] = {l.data(), r.data()};
+  ASSERT_EQ(plugin->processBlock(io, io, 64), clap::kProcessContinue);
+  EXPECT_EQ(settlesOn(dark), 0);
+
+  for (std::size_t i = 0; i < l.size(); ++i) l[i] = r[i] = (i / 8) % 2 ? 0.9f : -0.9f;
   ASSERT_EQ(plugin->processBlock(io, io, 64), clap::kProcessContinue);
   long lampPixels = 0;
   EXPECT_TRUE(runUntil([&] { return (lampPixels = differingPixels(dark, 415, 55, 455, 75)) > 0; }));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/clap/clap_binaries.h"
+#include "tests/render/bypassed_copy.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
 
@@ -49,6 +50,20 @@ TEST(ClapRenderTool, RendersWhatTheVstEditionRendersSampleForSample) {
     ASSERT_EQ(clap.samples.size(), in.samples.size());
     EXPECT_EQ(clap.samples, vst2.samples);
     EXPECT_NE(clap.samples, in.samples);
+  }
+}
+
+// Bypassed, the CLAP edition delays its input by the latency it reports, as
+// the processed signal is; the tool compensates it: the input comes back.
+TEST(ClapRenderTool, BypassedRenderGivesBackTheInput) {
+  TempDir dir;
+  ASSERT_EQ(runTool({"--make-demo", dir.path("in.wav")}).exitCode, 0);
+  const ToolRun run = runTool({dir.path("in.wav"), dir.path("out.wav"), "--plugin",
+                               clapPluginPath(), "--set", "Bypass=1", "--block", "100"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Sound in = readSound(dir.path("in.wav")), out = readSound(dir.path("out.wav"));
+  for (int channel = 0; channel < 2; ++channel) {
+    EXPECT_EQ(render_test::firstFrameNotBypassed(in, out, channel, channel), "");
   }
 }
 

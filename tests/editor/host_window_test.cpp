@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/vst2/plugin_host.h"
@@ -22,6 +23,7 @@
 #include "tests/editor/control_places.h"
 #include "tests/editor/xvfb_server.h"
 #include "tests/support/binaries_under_test.h"
+#include "tests/support/pixels.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>
@@ -180,19 +182,28 @@ class EmbeddedEditor : public XvfbSuite {
     return false;
   }
 
-  // Pixels of the window that differ from the editor's own off-screen picture.
-  long differingPixels() {
+  // The editor's own off-screen picture of what it shows, with what its last
+  // idle would have taken up; null if the plug-in draws none. The caller
+  // destroys it.
+  cairo_surface_t* pluginSnapshot() {
     const std::string path = temporaryPng("embedded_snapshot");
     if (plugin->dispatch(vst::effVendorSpecific, kelvara::kRequestSnapshot, 0,
                          const_cast<char*>(path.c_str())) != 1) {
-      return -1;
+      return nullptr;
     }
-    cairo_surface_t* expected = cairo_image_surface_create_from_png(path.c_str());
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
     std::remove(path.c_str());
-    if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(expected);
-      return -1;
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(picture);
+      return nullptr;
     }
+    return picture;
+  }
+
+  // Pixels of the window that differ from the editor's own off-screen picture.
+  long differingPixels() {
+    cairo_surface_t* expected = pluginSnapshot();
+    if (expected == nullptr) return -1;
     XImage* shown = XGetImage(display, child, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     long differing = shown == nullptr ? -1 : 0;
     const unsigned char* data = cairo_image_surface_get_data(expected);
@@ -252,6 +263,43 @@ TEST_F(EmbeddedEditor, HostChangesAndTheLampShowAtIdle) {
   plugin->setParameter(kelvara::kClipIndicator, 1.0f);
   long differing = -1;
   EXPECT_TRUE(idleUntil([&] { return (differing = differingPixels()) == 0; })) << differing;
+}
+
+// The clip lamp (415, 55 to 455, 75) is dark after a fresh instance's silent
+// block: the lamp value the audio leaves for the editor is 0. Once the output
+// goes over full scale it lights, and nothing else changes.
+TEST_F(EmbeddedEditor, LampIsDarkAfterSilenceAndLightsOnAClip) {
+  plugin->setParameter(kelvara::kVolume, 1.0f);  // 8 times the gain
+  plugin->resume();
+  plugin->dispatch(vst::effEditIdle);
+  cairo_surface_t* dark = pluginSnapshot();  // no block yet: the lamp is dark
+  ASSERT_NE(dark, nullptr);
+  std::vector<float> left(512, 0.0f), right(512, 0.0f);
+  float* io[] = {left.data(), right.data()};
+  plugin->processReplacing(io, io, 512);
+  plugin->dispatch(vst::effEditIdle);
+  auto lampAndRest = [&](cairo_surface_t* picture) {
+    long lamp = 0, rest = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool differs = support::pixelAt(picture, x, y) != support::pixelAt(dark, x, y);
+        (x >= 415 && x < 455 && y >= 55 && y < 75 ? lamp : rest) += differs;
+      }
+    }
+    cairo_surface_destroy(picture);
+    return std::pair{lamp, rest};
+  };
+  EXPECT_EQ(lampAndRest(pluginSnapshot()), std::pair(0L, 0L)) << "after a silent block";
+
+  for (std::size_t i = 0; i < left.size(); ++i) left[i] = right[i] = (i / 8) % 2 ? 0.9f : -0.9f;
+  plugin->processReplacing(io, io, 512);
+  plugin->dispatch(vst::effEditIdle);
+  const auto [lamp, rest] = lampAndRest(pluginSnapshot());
+  EXPECT_GT(lamp, 0) << "after a clip";
+  EXPECT_EQ(rest, 0);
+  long differing = -1;
+  EXPECT_TRUE(idleUntil([&] { return (differing = differingPixels()) == 0; })) << differing;
+  cairo_surface_destroy(dark);
 }
 
 TEST_F(EmbeddedEditor, MisbehavingHostCallsAreHarmless) {

@@ -47,11 +47,12 @@ class ScalarChain {
     }
   }
 
-  // One frame: x holds [left, right] with the offset added; y receives them.
-  void frame(const double* x, std::uint8_t on, double* y) {
+  // One frame: x holds [left, right] with the offset added; y receives them,
+  // or the pair `bypassed` holds when bypass is on.
+  void frame(const double* x, const double* bypassed, std::uint8_t on, double* y) {
     using namespace kelvara;
     if (on & kSwitchBypass) {
-      y[0] = x[0], y[1] = x[1];
+      y[0] = bypassed[0], y[1] = bypassed[1];
       return;
     }
     const double gain = settings.outputGain;

@@ -71,6 +71,9 @@ void expectSameBits(const Case& c, InstructionSet set) {
   StereoChain fast;
   fast.useInstructionSet(set);
   const std::vector<double> x = input(c.frames, 7);
+  // What bypassed frames carry is the caller's: another signal shows that they
+  // pass it and not x.
+  const std::vector<double> bypassed = input(c.frames, 5);
   const std::vector<std::uint8_t> on = switches(c.frames, c.switches, c.switching, 11);
   std::vector<double> y(2 * c.frames);
 
@@ -86,11 +89,11 @@ void expectSameBits(const Case& c, InstructionSet set) {
     for (std::size_t run = start; run < end; run += StereoChain::kMaxFrames) {
       const auto n =
           static_cast<std::int32_t>(std::min<std::size_t>(end - run, StereoChain::kMaxFrames));
-      fast.process(&x[2 * run], &on[run], &y[2 * run], n);
+      fast.process(&x[2 * run], &bypassed[2 * run], &on[run], &y[2 * run], n);
     }
     for (std::size_t i = start; i < end; ++i) {
       double expected[2];
-      scalar.frame(&x[2 * i], on[i], expected);
+      scalar.frame(&x[2 * i], &bypassed[2 * i], on[i], expected);
       for (int lane = 0; lane < 2; ++lane) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(y[2 * i + lane]),
                   std::bit_cast<std::uint64_t>(expected[lane]))

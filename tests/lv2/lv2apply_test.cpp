@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/bypassed_copy.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
 
@@ -83,6 +84,31 @@ TEST(Lv2apply, RendersAFileAsKelvaraRenderDoesAtTheRealtimeLevel) {
   const std::string plain = dir.path("plain.wav");
   ASSERT_EQ(lv2apply({"-i", in, "-o", plain, "urn:fenmarrow:kelvara"}).exitCode, 0);
   EXPECT_NE(readSound(plain).samples, fromLv2.samples);
+}
+
+// Bypassed, the plug-in still delays by the latency it reports: lv2apply,
+// which compensates nothing, writes the input 5 frames late (silence before
+// it), and kelvara-render, which compensates, gives the input back.
+TEST(Lv2apply, BypassedOutputIsTheInputLateByTheReportedLatency) {
+  TempDir dir;
+  const std::string in = dir.path("in.wav"), lv2 = dir.path("lv2.wav"), vst = dir.path("out.wav");
+  ASSERT_EQ(runTool({"--make-demo", in}).exitCode, 0);
+  const render_test::ToolRun applied =
+      lv2apply({"-i", in, "-o", lv2, "-c", "bypass", "1", "urn:fenmarrow:kelvara"});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  const render_test::ToolRun rendered =
+      runTool({in, vst, "--plugin", "urn:fenmarrow:kelvara", "--set", "bypass=1"});
+  ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+
+  const Sound input = readSound(in);
+  Sound late = input;
+  late.samples.insert(late.samples.begin(), kLatency * 2, 0.0f);
+  late.samples.resize(input.samples.size());
+  for (int channel = 0; channel < 2; ++channel) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(render_test::firstFrameNotBypassed(late, readSound(lv2), channel, channel), "");
+    EXPECT_EQ(render_test::firstFrameNotBypassed(input, readSound(vst), channel, channel), "");
+  }
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ TEST(KelvaraBypassed, IsFlatWithoutDistortionOrAliases) {
   for (const measure::ResponsePoint& p : r.lineGains) {
     ASSERT_NEAR(p.gainDb, 0.0, 0.01) << p.hz << " Hz";
   }
-  // The bypass path skips the latency the plug-in reports for its processed
-  // path, so after compensation the impulse comes that much early.
-  EXPECT_NEAR(r.residualDelay, -kelvara.probe().latency(), 0.05);
+  // Bypassed, the signal is as late as the plug-in reports, as the processed
+  // one is: after compensation the impulse comes on time.
+  EXPECT_EQ(kelvara.probe().latency(), 5);
+  EXPECT_NEAR(r.residualDelay, 0.0, 0.05);
 
   const auto h = measure::measureHarmonics(kelvara.probe());
   EXPECT_LT(h.thdDb, -120.0);

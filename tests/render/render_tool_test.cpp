@@ -14,7 +14,7 @@
 #include <numbers>
 #include <optional>
 
-#include "host/vst2/plugin_host.h"
+#include "tests/render/bypassed_copy.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
 #include "tests/support/binaries_under_test.h"
@@ -44,27 +44,8 @@ Sound testSignal(std::size_t frames, int channels, int sampleRate, float peak = 
   return s;
 }
 
-int pluginLatency() {
-  host::Plugin plugin(support::pluginPath());
-  return plugin.effect()->initialDelay;
-}
-
 std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// Bypass passes the input through without the latency the plug-in reports for
-// its processed path, so after compensation output frame n carries input frame
-// n + latency, and the last `latency` frames carry the silence fed after it.
-void expectBypassedCopy(const Sound& in, const Sound& out, int inChannel, int outChannel,
-                        int latency, float tolerance) {
-  const std::size_t shift = static_cast<std::size_t>(latency);
-  ASSERT_EQ(out.frames(), in.frames());
-  for (std::size_t n = 0; n < out.frames(); ++n) {
-    const float expected = n + shift < in.frames() ? in.at(n + shift, inChannel) : 0.0f;
-    ASSERT_NEAR(out.at(n, outChannel), expected, tolerance)
-        << "frame " << n << ", output channel " << outChannel;
-  }
 }
 
 struct RoundTrip {
@@ -76,7 +57,7 @@ struct RoundTrip {
   int sampleRate;
   const char* block;
   const char* bypass;  // the --set argument, in varying case
-  float tolerance;
+  float tolerance;     // 0: exactly, but for the engine's offset
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
@@ -102,18 +83,19 @@ TEST_P(RenderRoundTrip, KeepsLengthChannelsAndRate) {
   EXPECT_EQ(out.channels, 2);
   EXPECT_EQ(out.format, c.outFormat);
   for (int channel = 0; channel < 2; ++channel) {
-    expectBypassedCopy(written, out, channel, channel, pluginLatency(), c.tolerance);
+    EXPECT_EQ(firstFrameNotBypassed(written, out, channel, channel, c.tolerance), "");
   }
   EXPECT_EQ(dir.names(), (std::set<std::string>{c.inName, c.outName}));
 }
 
 // Float WAV carries the samples exactly; FLAC and AIFF hold 24 bits, whose
 // step of 2^-23 is below the 1e-6 allowed. A block of 3 frames is shorter than
-// the latency dropped at the start.
+// the latency dropped at the start. Bypassed, the output is the input again
+// at lag 0.
 INSTANTIATE_TEST_SUITE_P(
     Formats, RenderRoundTrip,
     ::testing::Values(RoundTrip{"Wav", "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.wav",
-                                SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, "512", "Bypass=1", 1e-12f},
+                                SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, "512", "Bypass=1", 0.0f},
                       RoundTrip{"Flac", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "out.flac",
                                 SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 44100, "3", "bypass=1", 1e-6f},
                       RoundTrip{"FlacToAiff", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
@@ -130,8 +112,8 @@ TEST(RenderTool, MonoInputFeedsBothInputsAndGivesStereo) {
   const Sound out = readSound(dir.path("out.wav"));
   EXPECT_EQ(out.sampleRate, 22050);
   ASSERT_EQ(out.channels, 2);
-  expectBypassedCopy(in, out, 0, 0, pluginLatency(), 1e-12f);
-  expectBypassedCopy(in, out, 0, 1, pluginLatency(), 1e-12f);
+  EXPECT_EQ(firstFrameNotBypassed(in, out, 0, 0), "");
+  EXPECT_EQ(firstFrameNotBypassed(in, out, 0, 1), "");
 }
 
 TEST(RenderTool, SummaryGivesPeaksInDecibelsAndFullScaleExcess) {

@@ -1,9 +1,11 @@
 // The clip indicator the editor's lamp shows: lit while the output went over
-// full scale within the last three quarters of a second. The audio thread
+// full scale within the last three quarters of a second, and only then (a
+// fresh instance's is dark). The audio thread
 // leaves it in the effect once per block, so one-sample blocks show it sample
 // by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,24 +48,37 @@ TEST(ClipIndicator, HoldsForThreeQuartersOfASecondAfterTheLastClip) {
   effect.setParameter(kelvara::kVolume, 1.0f);  // 8x output gain: a loud square clips
   const Processed r = run(effect, loudThenQuiet(), 1);
 
-  std::size_t lastClip = 0;
+  std::size_t firstClip = r.output.size(), lastClip = 0;
   for (std::size_t i = 0; i < r.output.size(); ++i) {
-    if (std::fabs(r.output[i]) > 1.0f) lastClip = i;
+    if (std::fabs(r.output[i]) > 1.0f) firstClip = std::min(firstClip, i), lastClip = i;
   }
+  ASSERT_GT(firstClip, 0u);
   ASSERT_GT(lastClip, 1000u);
-  // 0.75 x 44100 = 33075 samples stay lit after the last clip; the first 0
-  // comes on the 33076th sample after it, and the lamp stays dark from then.
-  for (std::size_t i = 0; i < lastClip + 33076; ++i) ASSERT_EQ(r.indicator[i], 1.0f) << i;
+  // Dark until the output first goes over full scale. 0.75 x 44100 = 33075
+  // samples stay lit after the last clip; the first 0 comes on the 33076th
+  // sample after it, and the lamp stays dark from then.
+  for (std::size_t i = 0; i < firstClip; ++i) ASSERT_EQ(r.indicator[i], 0.0f) << i;
+  for (std::size_t i = firstClip; i < lastClip + 33076; ++i) ASSERT_EQ(r.indicator[i], 1.0f) << i;
   for (std::size_t i = lastClip + 33076; i < r.indicator.size(); ++i) {
     ASSERT_EQ(r.indicator[i], 0.0f) << i;
   }
 }
 
-TEST(ClipIndicator, StartsLitAndGoesDarkWithoutAnyClip) {
-  kelvara::ADelay effect(support::quietHost);
-  const Processed r = run(effect, std::vector<float>(40000, 0.0f), 1);
-  for (std::size_t i = 0; i < 33075; ++i) ASSERT_EQ(r.indicator[i], 1.0f) << i;
-  for (std::size_t i = 33075; i < r.indicator.size(); ++i) ASSERT_EQ(r.indicator[i], 0.0f) << i;
+// A fresh instance has had no clip: through silence and then a tone that stays
+// below full scale, its lamp is dark from its first block on, at any rate.
+TEST(ClipIndicator, AFreshInstanceStaysDarkUntilItsOutputClips) {
+  for (const float rate : {44100.0f, 8000.0f, 192000.0f}) {
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{4096}}) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, blocks of " << blockSize);
+      kelvara::ADelay effect(support::quietHost);
+      effect.setSampleRate(rate);
+      std::vector<float> input(20000, 0.0f);
+      for (std::size_t i = 10000; i < input.size(); ++i) input[i] = (i / 50) % 2 ? 0.5f : -0.5f;
+      const Processed r = run(effect, input, blockSize);
+      for (float s : r.output) ASSERT_LE(std::fabs(s), 1.0f);
+      for (std::size_t b = 0; b < r.indicator.size(); ++b) ASSERT_EQ(r.indicator[b], 0.0f) << b;
+    }
+  }
 }
 
 // Longer blocks show the indicator of their last sample.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/bypassed_copy.h"
 #include "tests/render/sound_files.h"
 #include "tests/render/tool_runner.h"
 #include "tests/vst3/vst3_bundle.h"
@@ -46,6 +47,21 @@ TEST(Vst3RenderTool, RendersAFileAsTheVst2PluginDoes) {
   const render_test::Sound b = render_test::readSound(dir.path("vst3.wav"));
   ASSERT_GT(a.frames(), 0u);
   EXPECT_EQ(a.samples, b.samples);
+}
+
+// Bypassed, the VST3 edition delays its input by the latency it reports, as
+// the processed signal is; the tool compensates it: the input comes back.
+TEST(Vst3RenderTool, BypassedRenderGivesBackTheInput) {
+  render_test::TempDir dir;
+  ASSERT_EQ(runTool({"--make-demo", dir.path("in.wav")}).exitCode, 0);
+  const ToolRun run = runTool({dir.path("in.wav"), dir.path("out.wav"), "--plugin", bundlePath(),
+                               "--set", "Bypass=1", "--block", "100"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const render_test::Sound in = render_test::readSound(dir.path("in.wav"));
+  const render_test::Sound out = render_test::readSound(dir.path("out.wav"));
+  for (int channel = 0; channel < 2; ++channel) {
+    EXPECT_EQ(render_test::firstFrameNotBypassed(in, out, channel, channel), "");
+  }
 }
 
 }  // namespace

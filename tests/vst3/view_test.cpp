@@ -205,6 +205,28 @@ TEST_F(Vst3View, DragOnDriveIsBeginPerformEndAndReachesTheProcessor) {
   EXPECT_EQ(stored, end);
 }
 
+// The lamp is read from the engine: dark after a fresh instance's silent block
+// (the view shows the host's Volume, read at the same idle, and a dark lamp),
+// lit once the output goes over full scale: the lamp (415, 55 to 455, 75)
+// lights, nothing else changes.
+TEST_F(Vst3View, ClipLampFollowsTheEngine) {
+  cairo_surface_t* dark = snapshot({"Volume=1"});
+  plugin->setParameterValue(plugin->findParameter("Volume"), 1.0);  // 8 times the gain
+  plugin->activate(44100.0, 64);
+  StereoBlock block(64);
+  plugin->process(block.in.data(), block.out.data(), 64);
+  EXPECT_EQ(settlesOn(dark), 0);
+
+  for (std::size_t i = 0; i < 64; ++i) block.inL[i] = block.inR[i] = (i / 8) % 2 ? 0.9f : -0.9f;
+  plugin->process(block.in.data(), block.out.data(), 64);
+  long lampPixels = 0;
+  EXPECT_TRUE(runUntil([&] {
+    return (lampPixels = support::differingPixels(display, window, dark, 415, 55, 455, 75)) > 0;
+  }));
+  EXPECT_EQ(differingPixels(dark), lampPixels);
+  cairo_surface_destroy(dark);
+}
+
 // kelvara-render --snapshot through the bundle draws what it draws through
 // the VST 2.4 plug-in.
 TEST_F(Vst3View, SnapshotThroughTheBundleEqualsTheVst2Snapshot) {
