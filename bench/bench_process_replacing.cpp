@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/recursion_floor.h"
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 
 namespace {
 

@@ -43,3 +43,10 @@ endif()
 if(KELVARA_ASAN OR KELVARA_TSAN)
   add_compile_options(-g1)
 endif()
+
+# The Windows editions and programs carry their C and C++ run-time libraries
+# (libstdc++, libgcc, winpthread) inside, so that they import only what
+# every Windows has.
+if(WIN32)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()

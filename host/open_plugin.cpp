@@ -3,7 +3,7 @@
 #include "host/clap/clap_plugin.h"
 #include "host/load_error.h"
 #include "host/lv2/lv2_plugin.h"
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #if KELVARA_HOST_VST3
 #include "host/vst3/vst3_plugin.h"
 #endif

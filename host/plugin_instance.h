@@ -1,6 +1,6 @@
 // One loaded plug-in, whatever its format: what the render tool and the
-// analyser need from it. Each format's host implements it (plugin_host.h for
-// VST 2.4, clap/clap_plugin.h for CLAP, vst3/vst3_plugin.h for VST3);
+// analyser need from it. Each format's host implements it (vst2/plugin_host.h
+// for VST 2.4, clap/clap_plugin.h for CLAP, vst3/vst3_plugin.h for VST3);
 // open_plugin.h picks one by the path.
 //
 // Parameters are addressed by position, 0 to parameterCount() - 1, and their

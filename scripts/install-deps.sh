@@ -42,6 +42,14 @@ elif [ "${1:-}" != "--demo" ]; then
     python3-scipy python3-numpy
     qemu-user
   )
+  # The Windows editions, cross-built with MinGW-w64 (the thread model with
+  # std::thread) and tested under Wine; dpkg-dev unpacks the Debian source
+  # packages of the libraries they link (scripts/build-windows-deps.sh), and
+  # googletest's sources build the Windows test programs' GoogleTest.
+  packages+=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    wine64 dpkg-dev googletest
+  )
 fi
 
 missing=()

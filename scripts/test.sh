@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds and runs every test in four
+# Checks the formatting, then builds and runs every test in five
 # configurations: plain; without the editor (no cairo, no X11: the plain
 # build links editor-free binaries into build/headless/ from its own objects,
 # and the tests labelled "headless" run on them); under AddressSanitizer with
 # UndefinedBehaviorSanitizer; under ThreadSanitizer (the audio, automation and
-# user-interface threads meet in the editor tests). Ends with the time the
-# three configure steps took together and one line per configuration: build
+# user-interface threads meet in the editor tests); Windows (cross-built with
+# MinGW-w64 into build-windows/, the tests run under Wine). Ends with the time
+# the configure steps took together and one line per configuration: build
 # time, test time, ctest entries passed (a test program each) and the cases
 # they ran.
 set -euo pipefail
@@ -73,7 +74,13 @@ run_tests() {
 
 scripts/format.sh --check
 
-# The three trees are configured at once: cmake's configure step keeps one
+# The Windows build's libpng, built from Debian's source package into the
+# build tree (about a minute, once).
+start=$SECONDS
+scripts/build-windows-deps.sh build-windows
+summary+=("$(printf '%-21s %4d s' "Windows libraries" $((SECONDS - start)))")
+
+# The four trees are configured at once: cmake's configure step keeps one
 # core busy for some seconds. build/ is shared with scripts/demo.sh, which
 # configures it as a Release build without tests.
 start=$SECONDS
@@ -86,10 +93,18 @@ asan=$!
 configure build-tsan -DKELVARA_TSAN=ON -DKELVARA_BENCHMARKS=OFF \
   -DKELVARA_HEADLESS_TESTS=OFF &
 tsan=$!
+# Windows: optimised as the plain build is, without debug information, which
+# nothing reads under Wine. Its test of the samples against the Linux
+# editions' renders with build/'s Kelvara.so.
+configure build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DKELVARA_LINUX_BUILD="$PWD/build" &
+windows=$!
 wait $plain
 wait $asan
 wait $tsan
-summary+=("$(printf '%-21s %4d s' "configure (all three)" $((SECONDS - start)))")
+wait $windows
+summary+=("$(printf '%-21s %4d s' "configure (all four)" $((SECONDS - start)))")
 
 build build
 run_tests plain build "$(printf '%4d s' "$build_seconds")" -LE headless
@@ -107,3 +122,20 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 build build-tsan
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_tests "TSan" build-tsan "$(printf '%4d s' "$build_seconds")"
+
+# The Windows tests run under Wine in a prefix of the build tree's own. One
+# wine server is kept for the whole run, started with the prefix before ctest
+# (otherwise every program pays for starting one, and a service started
+# inside a test's output pipe can hold ctest up), and stopped after.
+build build-windows
+# Debian's wine64 keeps its programs in /usr/lib/wine unless the wine
+# package adds the commands.
+export PATH=$PATH:/usr/lib/wine
+export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start=$SECONDS
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true; printf "%s\n" "${summary[@]}"' EXIT
+wine64 wineboot --init >/dev/null 2>&1
+summary+=("$(printf '%-21s %4d s' "Wine prefix" $((SECONDS - start)))")
+run_tests "Windows (Wine)" build-windows "$(printf '%4d s' "$build_seconds")"

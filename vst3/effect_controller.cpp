@@ -8,7 +8,6 @@
 #include "parameters/value_in_units.h"
 #include "vst3/effect.h"
 #include "vst3/parameter_list.h"
-#include "vst3/plug_view.h"
 #include "vst3_interfaces/utf16.h"
 
 namespace kelvara::vst3 {
@@ -93,11 +92,6 @@ tresult PLUGIN_API Effect::setComponentHandler(Vst::IComponentHandler* handler) 
   if (componentHandler != nullptr) componentHandler->release();
   componentHandler = handler;
   return kResultOk;
-}
-
-IPlugView* PLUGIN_API Effect::createView(FIDString name) {
-  if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0) return nullptr;
-  return PlugView::create(*this);
 }
 
 tresult PLUGIN_API Effect::valueInUnits(Vst::ParamID id, double* units) {

@@ -1,5 +1,6 @@
 // Every interface ID the plug-in and its host name, defined once: the headers
-// declare each interface's iid and leave its definition to the program.
+// declare each interface's iid and leave its definition to the program. Those
+// of one platform only are in interface_ids_<platform>.cpp.
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -21,11 +22,6 @@ DEF_CLASS_IID(IPluginFactory2)
 DEF_CLASS_IID(IPluginFactory3)
 DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugFrame)
-namespace Linux {
-DEF_CLASS_IID(IRunLoop)
-DEF_CLASS_IID(IEventHandler)
-DEF_CLASS_IID(ITimerHandler)
-}  // namespace Linux
 namespace Vst {
 DEF_CLASS_IID(IComponent)
 DEF_CLASS_IID(IAudioProcessor)

@@ -39,7 +39,7 @@ ClapHost::ClapHost() {
 
   timers_.registerTimer = [](const clap::Host* h, std::uint32_t periodMs, clap::Id* id) {
     if (id == nullptr) return false;
-    *id = of(h).mainLoop_.addTimer(periodMs);
+    *id = of(h).mainLoop_.addTimer(std::chrono::milliseconds(periodMs));
     return true;
   };
   timers_.unregisterTimer = [](const clap::Host* h, clap::Id id) {
@@ -47,12 +47,12 @@ ClapHost::ClapHost() {
   };
 
   fds_.registerFd = [](const clap::Host* h, int fd, std::uint32_t flags) {
-    return of(h).mainLoop_.addFd(fd, flags);
+    return of(h).mainLoop_.addSource(fd, readinessOf(flags));
   };
   fds_.modifyFd = [](const clap::Host* h, int fd, std::uint32_t flags) {
-    return of(h).mainLoop_.modifyFd(fd, flags);
+    return of(h).mainLoop_.changeSource(fd, readinessOf(flags));
   };
-  fds_.unregisterFd = [](const clap::Host* h, int fd) { return of(h).mainLoop_.removeFd(fd); };
+  fds_.unregisterFd = [](const clap::Host* h, int fd) { return of(h).mainLoop_.removeSource(fd); };
 
   threadCheck_.isMainThread = [](const clap::Host* h) {
     return std::this_thread::get_id() == of(h).mainThread_;
@@ -101,6 +101,26 @@ std::vector<ClapHost::Size> ClapHost::resizeRequests() const {
 std::vector<std::string> ClapHost::logMessages() const {
   std::lock_guard lock(mutex_);
   return logMessages_;
+}
+
+}  // namespace host
+
+namespace host {
+
+std::uint32_t readinessOf(std::uint32_t posixFdFlags) {
+  std::uint32_t readiness = 0;
+  if (posixFdFlags & clap::kPosixFdRead) readiness |= RunLoop::readable;
+  if (posixFdFlags & clap::kPosixFdWrite) readiness |= RunLoop::writable;
+  if (posixFdFlags & clap::kPosixFdError) readiness |= RunLoop::failed;
+  return readiness;
+}
+
+std::uint32_t posixFdFlagsOf(std::uint32_t readiness) {
+  std::uint32_t flags = 0;
+  if (readiness & RunLoop::readable) flags |= clap::kPosixFdRead;
+  if (readiness & RunLoop::writable) flags |= clap::kPosixFdWrite;
+  if (readiness & RunLoop::failed) flags |= clap::kPosixFdError;
+  return flags;
 }
 
 }  // namespace host

@@ -2,7 +2,7 @@
 // behind it: parameters (flush requests), state (dirty marks), latency,
 // audio-ports, gui, timer-support, posix-fd-support, thread-check and log.
 // What the plug-in asks for is noted here for ClapPlugin and the tests to act
-// on; timers and descriptors go to the main loop.
+// on; timers and descriptors go to the main thread's run loop.
 #pragma once
 
 #include <atomic>
@@ -22,7 +22,7 @@
 #include "clap/abi/ext/thread_check.h"
 #include "clap/abi/ext/timer_support.h"
 #include "clap/abi/host.h"
-#include "host/clap/main_loop.h"
+#include "host/run_loop.h"
 
 namespace host {
 
@@ -33,7 +33,7 @@ class ClapHost {
   ClapHost& operator=(const ClapHost&) = delete;
 
   const clap::Host* record() const { return &host_; }
-  MainLoop& mainLoop() { return mainLoop_; }
+  RunLoop& mainLoop() { return mainLoop_; }
 
   // The thread that made the host is its main thread; the audio thread is
   // whichever called process last (the main thread until then).
@@ -69,7 +69,7 @@ class ClapHost {
   clap::HostThreadCheck threadCheck_;
   clap::HostLog log_;
 
-  MainLoop mainLoop_;
+  RunLoop mainLoop_;
   std::thread::id mainThread_ = std::this_thread::get_id();
   std::atomic<std::thread::id> audioThread_{std::this_thread::get_id()};
   std::atomic<bool> callbackRequested_{false};
@@ -82,5 +82,9 @@ class ClapHost {
   std::vector<Size> resizeRequests_;
   std::vector<std::string> logMessages_;
 };
+
+// The descriptor flags of posix-fd-support as the run loop's readiness, and back.
+std::uint32_t readinessOf(std::uint32_t posixFdFlags);
+std::uint32_t posixFdFlagsOf(std::uint32_t readiness);
 
 }  // namespace host

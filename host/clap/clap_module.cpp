@@ -1,11 +1,10 @@
 #include "host/clap/clap_module.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <mutex>
 
 #include "host/load_error.h"
+#include "host/module.h"
 
 namespace host {
 namespace {
@@ -15,22 +14,16 @@ namespace {
 std::mutex entryUsersMutex;
 std::map<const clap::PluginEntry*, int> entryUsers;
 
+}  // namespace
+
 std::string versionText(clap::Version v) {
   return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
 }
 
-}  // namespace
-
 ClapModule::ClapModule(const std::string& path) {
-  // Like many hosts, the module stays loaded for the life of the process: the
-  // graphics libraries a plug-in pulls in keep static tables that unloading
-  // would leave looking like leaks.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    throw LoadError("cannot load plug-in " + path + ": " + (why ? why : "unknown error"));
-  }
-  entry_ = static_cast<const clap::PluginEntry*>(dlsym(handle, clap::kEntrySymbol));
+  // Like many hosts, the module stays loaded for the life of the process.
+  const Module module(path, Module::OnDestruction::keepLoaded);
+  entry_ = module.symbol<const clap::PluginEntry*>(clap::kEntrySymbol);
   if (entry_ == nullptr) {
     throw LoadError(path + " is not a CLAP plug-in: it does not export clap_entry");
   }

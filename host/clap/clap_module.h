@@ -1,5 +1,5 @@
-// A CLAP module loaded with dlopen: its entry record initialised once however
-// many instances use it, and its plug-in factory.
+// A CLAP module, loaded for the life of the process: its entry record
+// initialised once however many instances use it, and its plug-in factory.
 #pragma once
 
 #include <string>
@@ -26,5 +26,8 @@ class ClapModule {
   const clap::PluginEntry* entry_ = nullptr;
   const clap::PluginFactory* factory_ = nullptr;
 };
+
+// A CLAP version as "1.2.0".
+std::string versionText(clap::Version version);
 
 }  // namespace host

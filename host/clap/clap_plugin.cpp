@@ -12,10 +12,6 @@
 namespace host {
 namespace {
 
-std::string versionText(clap::Version v) {
-  return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
-}
-
 std::string textOr(const char* text, const std::string& fallback = "") {
   return text != nullptr ? text : fallback;
 }
@@ -371,19 +367,21 @@ void ClapPlugin::closeEditor() {
 }
 
 void ClapPlugin::runMainLoop(std::chrono::milliseconds duration) {
-  MainLoop::Handlers handlers;
-  handlers.timer = [this](clap::Id id) {
+  RunLoop::Handlers handlers;
+  handlers.timer = [this](RunLoop::TimerId id) {
     if (timerSupport_ != nullptr) timerSupport_->onTimer(plugin_, id);
   };
-  handlers.fd = [this](int fd, std::uint32_t flags) {
-    if (fdSupport_ != nullptr) fdSupport_->onFd(plugin_, fd, flags);
+  handlers.source = [this](RunLoop::Source fd, std::uint32_t readiness) {
+    if (fdSupport_ != nullptr) {
+      fdSupport_->onFd(plugin_, static_cast<int>(fd), posixFdFlagsOf(readiness));
+    }
   };
-  handlers.idle = [this] {
+  handlers.afterWake = [this] {
     if (host_.takeCallbackRequest()) plugin_->onMainThread(plugin_);
     // While active, the plug-in's events go out with the next block.
     if (!active_ && host_.takeFlushRequest()) flush();
   };
-  host_.mainLoop().runUntil(MainLoop::Clock::now() + duration, handlers);
+  host_.mainLoop().runUntil(RunLoop::Clock::now() + duration, handlers);
 }
 
 }  // namespace host

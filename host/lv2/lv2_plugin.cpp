@@ -1,6 +1,5 @@
 #include "host/lv2/lv2_plugin.h"
 
-#include <dlfcn.h>
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
@@ -13,6 +12,7 @@
 
 #include "host/load_error.h"
 #include "host/lv2/lilv_world.h"
+#include "host/module.h"
 
 namespace host {
 namespace {
@@ -219,7 +219,7 @@ void Lv2Plugin::keepModuleLoaded() {
   char* path = library ? lilv_file_uri_parse(lilv_node_as_uri(library), nullptr) : nullptr;
   if (path == nullptr) return;
   // lilv loaded it already; this only marks it never to be unloaded.
-  if (void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  pinLoadedModule(path);
   lilv_free(path);
 }
 

@@ -1,8 +1,7 @@
 #include "host/vst3/plug_frame.h"
 
-#include <poll.h>
-
-#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace host {
 
@@ -27,57 +26,55 @@ tresult PLUGIN_API PlugFrame::resizeView(IPlugView*, ViewRect*) { return kResult
 tresult PLUGIN_API PlugFrame::registerEventHandler(Linux::IEventHandler* handler,
                                                    Linux::FileDescriptor fd) {
   if (handler == nullptr || fd < 0) return kInvalidArgument;
-  handlers_.push_back({handler, fd});
+  if (handlers_.count(fd) == 0) loop_.addSource(fd, RunLoop::readable);
+  handlers_.emplace(fd, handler);
   return kResultOk;
 }
 
 tresult PLUGIN_API PlugFrame::unregisterEventHandler(Linux::IEventHandler* handler) {
-  const auto before = handlers_.size();
-  std::erase_if(handlers_, [&](const Handler& h) { return h.handler == handler; });
-  return handlers_.size() != before ? kResultOk : kInvalidArgument;
+  std::set<int> fds;
+  std::erase_if(handlers_, [&](const auto& entry) {
+    if (entry.second != handler) return false;
+    fds.insert(entry.first);
+    return true;
+  });
+  for (int fd : fds) {
+    if (handlers_.count(fd) == 0) loop_.removeSource(fd);
+  }
+  return fds.empty() ? kInvalidArgument : kResultOk;
 }
 
 tresult PLUGIN_API PlugFrame::registerTimer(Linux::ITimerHandler* handler,
                                             Linux::TimerInterval ms) {
   if (handler == nullptr) return kInvalidArgument;
-  const std::chrono::milliseconds period(std::max<Linux::TimerInterval>(ms, 1));
-  timers_.push_back({handler, period, Clock::now() + period});
+  timers_[loop_.addTimer(std::chrono::milliseconds(ms))] = handler;
   return kResultOk;
 }
 
 tresult PLUGIN_API PlugFrame::unregisterTimer(Linux::ITimerHandler* handler) {
   const auto before = timers_.size();
-  std::erase_if(timers_, [&](const Timer& t) { return t.handler == handler; });
+  std::erase_if(timers_, [&](const auto& entry) {
+    if (entry.second != handler) return false;
+    loop_.removeTimer(entry.first);
+    return true;
+  });
   return timers_.size() != before ? kResultOk : kInvalidArgument;
 }
 
 void PlugFrame::run(std::chrono::milliseconds duration) {
-  const Clock::time_point until = Clock::now() + duration;
-  for (;;) {
-    const Clock::time_point now = Clock::now();
-    if (now >= until) return;
-    Clock::time_point wake = until;
-    for (const Timer& t : timers_) wake = std::min(wake, t.due);
-    std::vector<pollfd> fds;
-    for (const Handler& h : handlers_) fds.push_back({h.fd, POLLIN, 0});
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(wake - now, {}));
-    poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
-    // Handlers may register and unregister as they run: work from copies.
-    for (const pollfd& p : fds) {
-      if ((p.revents & POLLIN) == 0) continue;
-      for (const Handler& h : std::vector<Handler>(handlers_)) {
-        if (h.fd == p.fd) h.handler->onFDIsSet(h.fd);
-      }
-    }
-    const Clock::time_point after = Clock::now();
-    for (Timer& t : timers_) {
-      if (t.due > after) continue;
-      t.due = after + t.period;
-      Linux::ITimerHandler* handler = t.handler;
-      handler->onTimer();
-      break;  // the list may have changed; the next turn takes the rest
-    }
-  }
+  RunLoop::Handlers handlers;
+  handlers.source = [this](RunLoop::Source fd, std::uint32_t) {
+    // Handlers may register and unregister as they run: call from a copy.
+    std::vector<Linux::IEventHandler*> ready;
+    const auto [first, last] = handlers_.equal_range(static_cast<int>(fd));
+    for (auto h = first; h != last; ++h) ready.push_back(h->second);
+    for (Linux::IEventHandler* handler : ready) handler->onFDIsSet(static_cast<int>(fd));
+  };
+  handlers.timer = [this](RunLoop::TimerId id) {
+    const auto timer = timers_.find(id);
+    if (timer != timers_.end()) timer->second->onTimer();
+  };
+  loop_.runUntil(RunLoop::Clock::now() + duration, handlers);
 }
 
 }  // namespace host

@@ -6,16 +6,15 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
-#include <vector>
+#include <map>
 
+#include "host/run_loop.h"
 #include "host/vst3/host_object.h"
 
 namespace host {
 
 class PlugFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Calls the handlers that come due within duration, waiting on the
   // descriptors in between, as a host's main loop does.
   void run(std::chrono::milliseconds duration);
@@ -35,17 +34,10 @@ class PlugFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::I
   Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
 
  private:
-  struct Timer {
-    Steinberg::Linux::ITimerHandler* handler;
-    std::chrono::milliseconds period;
-    Clock::time_point due;
-  };
-  struct Handler {
-    Steinberg::Linux::IEventHandler* handler;
-    int fd;
-  };
-  std::vector<Timer> timers_;
-  std::vector<Handler> handlers_;
+  RunLoop loop_;
+  std::map<RunLoop::TimerId, Steinberg::Linux::ITimerHandler*> timers_;
+  // Each descriptor with its handlers; one handler may watch several.
+  std::multimap<int, Steinberg::Linux::IEventHandler*> handlers_;
 };
 
 }  // namespace host

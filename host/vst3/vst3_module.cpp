@@ -1,10 +1,10 @@
 #include "host/vst3/vst3_module.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include "host/load_error.h"
+#include "host/module.h"
 
 namespace host {
 
@@ -17,6 +17,16 @@ using FactoryFunction = Steinberg::IPluginFactory* (*)();
 bool isDirectory(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The binary, kept loaded after ModuleExit as hosts do; the error names the
+// path as given.
+std::unique_ptr<Module> loadBinary(const std::string& path, const std::string& binary) {
+  try {
+    return std::make_unique<Module>(binary, Module::OnDestruction::keepLoaded);
+  } catch (const LoadError&) {
+    throw LoadError("cannot load plug-in " + path + ": " + moduleError());
+  }
 }
 
 }  // namespace
@@ -32,26 +42,22 @@ std::string vst3BinaryOf(const std::string& path) {
   return bundle + "/Contents/" + machine.machine + "-linux/" + stem + ".so";
 }
 
-Vst3Module::Vst3Module(const std::string& path) : binary_(vst3BinaryOf(path)) {
-  library_ = dlopen(binary_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr) {
-    const char* why = dlerror();
-    throw LoadError("cannot load plug-in " + path + ": " + (why ? why : "dlopen failed"));
-  }
-  auto entry = reinterpret_cast<EntryFunction>(dlsym(library_, "ModuleEntry"));
-  auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(library_, "GetPluginFactory"));
+Vst3Module::Vst3Module(const std::string& path)
+    : binary_(vst3BinaryOf(path)), library_(loadBinary(path, binary_)) {
+  auto entry = library_->symbol<EntryFunction>("ModuleEntry");
+  auto getFactory = library_->symbol<FactoryFunction>("GetPluginFactory");
   if (getFactory == nullptr) {
-    dlclose(library_);
+    library_->unload();
     throw LoadError(path + " is not a VST3 module: it has no GetPluginFactory");
   }
-  if (entry != nullptr && !entry(library_)) {
-    dlclose(library_);
+  if (entry != nullptr && !entry(library_->handle())) {
+    library_->unload();
     throw LoadError(path + ": ModuleEntry failed");
   }
   factory_ = getFactory();
   if (factory_ == nullptr) {
-    if (auto exit = reinterpret_cast<ExitFunction>(dlsym(library_, "ModuleExit"))) exit();
-    dlclose(library_);
+    if (auto exit = library_->symbol<ExitFunction>("ModuleExit")) exit();
+    library_->unload();
     throw LoadError(path + " gave no plug-in factory");
   }
   void* found = nullptr;
@@ -63,9 +69,7 @@ Vst3Module::Vst3Module(const std::string& path) : binary_(vst3BinaryOf(path)) {
 Vst3Module::~Vst3Module() {
   if (factory2_ != nullptr) factory2_->release();
   factory_->release();
-  if (auto exit = reinterpret_cast<ExitFunction>(dlsym(library_, "ModuleExit"))) exit();
-  // Kept loaded, as hosts do: graphics libraries it pulled in keep tables
-  // for the life of the process.
+  if (auto exit = library_->symbol<ExitFunction>("ModuleExit")) exit();
 }
 
 }  // namespace host

@@ -1,10 +1,13 @@
-// A VST3 bundle's module loaded with dlopen: the bundle's Linux binary,
+// A VST3 bundle's module loaded (host/module.h): the bundle's Linux binary,
 // ModuleEntry before anything else and ModuleExit at the end, and the factory.
 #pragma once
 
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <memory>
 #include <string>
+
+#include "host/module.h"
 
 namespace host {
 
@@ -23,8 +26,8 @@ class Vst3Module {
   const std::string& binaryPath() const { return binary_; }
 
  private:
-  void* library_ = nullptr;
   std::string binary_;
+  std::unique_ptr<Module> library_;
   Steinberg::IPluginFactory* factory_ = nullptr;
   Steinberg::IPluginFactory2* factory2_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 
 struct StereoBuffer {
   explicit StereoBuffer(std::size_t frames = 0) : left(frames), right(frames) {}

@@ -122,7 +122,7 @@ TEST_F(ClapEditor, EmbedsAtItsSizeDrivenByTheHostsTimerAndDescriptor) {
   EXPECT_FALSE(gui->isApiSupported(plugin->plugin(), clap::kWindowApiX11, true));
   EXPECT_FALSE(gui->setSize(plugin->plugin(), 800, 200));
   EXPECT_EQ(plugin->host().mainLoop().timerCount(), 1u);
-  EXPECT_EQ(plugin->host().mainLoop().fdCount(), 1u);
+  EXPECT_EQ(plugin->host().mainLoop().sourceCount(), 1u);
 
   cairo_surface_t* expected = snapshot({});
   EXPECT_EQ(settlesOn(expected), 0);
@@ -131,7 +131,7 @@ TEST_F(ClapEditor, EmbedsAtItsSizeDrivenByTheHostsTimerAndDescriptor) {
 
   plugin->closeEditor();
   EXPECT_EQ(plugin->host().mainLoop().timerCount(), 0u);
-  EXPECT_EQ(plugin->host().mainLoop().fdCount(), 0u);
+  EXPECT_EQ(plugin->host().mainLoop().sourceCount(), 0u);
 }
 
 TEST_F(ClapEditor, HostValuesMoveTheControls) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "host/clap/clap_plugin.h"
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "tests/clap/clap_binaries.h"
 
 namespace clap_test {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "parameters/parameter_index.h"
 #include "shell/vendor_requests.h"
 #include "tests/editor/control_places.h"

@@ -22,6 +22,35 @@ double ulps(double result, long double truth) {
   return static_cast<double>(std::fabs(static_cast<long double>(result) - truth) / spacing);
 }
 
+#if defined(_WIN32)
+// MinGW's sinl and cosl miss by many double ulps; on Windows the truth is a
+// long double series, after reducing by pi/2 in two parts (the first with 60
+// bits, so that k times it is exact): good to about 2^-64 from 0 to 7.
+long double seriesSinOrCos(long double x, bool wantCosine) {
+  const long double halfPiHigh = 0xc90fdaa22168c23p-59L;
+  const long double halfPiLow = 0x4c4c6628b80dc1cdp-123L;
+  const long double k = std::nearbyint(x / halfPiHigh);
+  const long double r = (x - k * halfPiHigh) - k * halfPiLow;
+  // r^n / n! with the signs of the two series: + + - - + + ...
+  long double sine = 0.0L, cosine = 0.0L, term = 1.0L;
+  for (int n = 0; n < 32; ++n) {
+    const long double signedTerm = n % 4 < 2 ? term : -term;
+    (n % 2 == 0 ? cosine : sine) += signedTerm;
+    term *= r / (n + 1);
+  }
+  // sin(r + k·pi/2) and cos(r + k·pi/2) by the quadrant k.
+  const long double quadrantSine[4] = {sine, cosine, -sine, -cosine};
+  const long double quadrantCosine[4] = {cosine, -sine, -cosine, sine};
+  const int quadrant = static_cast<int>(k) & 3;
+  return wantCosine ? quadrantCosine[quadrant] : quadrantSine[quadrant];
+}
+long double trueSin(long double v) { return seriesSinOrCos(v, false); }
+long double trueCos(long double v) { return seriesSinOrCos(v, true); }
+#else
+long double trueSin(long double v) { return sinl(v); }
+long double trueCos(long double v) { return cosl(v); }
+#endif
+
 struct Function {
   std::string name;
   std::function<double(double)> ours;
@@ -54,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         Function{"PowTen", portablePowTen, [](long double v) { return powl(10.0L, v); }, -8.0, 8.0,
                  1.5},
         // Angles 2·pi·f/fs from 0 to pi and past it.
-        Function{"Sin", portableSin, [](long double v) { return sinl(v); }, 1e-3, 7.0, 2.0},
-        Function{"Cos", portableCos, [](long double v) { return cosl(v); }, 0.0, 7.0, 2.0},
+        Function{"Sin", portableSin, trueSin, 1e-3, 7.0, 2.0},
+        Function{"Cos", portableCos, trueCos, 0.0, 7.0, 2.0},
         // The low-pass's pre-warp: up to 0.45·pi.
         Function{"Tan", portableTan, [](long double v) { return tanl(v); }, 1e-3, 1.414, 4.0}),
     [](const auto& param) { return param.param.name; });

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "shell/vendor_requests.h"
 #include "tests/fuzz/crash_report.h"
 #include "tests/fuzz/guarded_buffer.h"

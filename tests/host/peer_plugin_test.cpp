@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 
 namespace {
 

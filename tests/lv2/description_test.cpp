@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "tests/lv2/lilv_host.h"
 #include "tests/render/tool_runner.h"
 #include "tests/support/binaries_under_test.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "tests/lv2/lilv_host.h"
 #include "tests/support/stereo_signal.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "measure/plugin_probe.h"
 
 inline constexpr double kRate = 48000.0;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "parameters/parameter_index.h"
 #include "shell/vendor_requests.h"
 #include "tests/support/binaries_under_test.h"

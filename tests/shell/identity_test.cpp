@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "parameters/parameter_index.h"
 #include "tests/support/binaries_under_test.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "parameters/parameter_index.h"
 #include "tests/support/binaries_under_test.h"
 #include "tests/support/units.h"

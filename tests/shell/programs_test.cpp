@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "tests/support/binaries_under_test.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Reads a parameter's value in display units through the plug-in's vendor request.
 #pragma once
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "shell/vendor_requests.h"
 
 inline float valueInUnits(host::Plugin& plugin, vst::VstInt32 index) {

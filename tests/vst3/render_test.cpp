@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/plugin_host.h"
+#include "host/vst2/plugin_host.h"
 #include "host/vst3/vst3_plugin.h"
 #include "parameters/parameter_index.h"
 #include "tests/support/white_noise.h"

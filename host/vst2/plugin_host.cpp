@@ -1,6 +1,4 @@
-#include "host/plugin_host.h"
-
-#include <dlfcn.h>
+#include "host/vst2/plugin_host.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,27 +28,23 @@ std::string fourCharText(vst::VstInt32 code) {
 }  // namespace
 
 Plugin::Plugin(const std::string& path, const HostSettings& settings)
-    : unloadModule_(settings.unloadModule),
+    : module_(path, settings.unloadModule ? Module::OnDestruction::unload
+                                          : Module::OnDestruction::keepLoaded),
       version_(settings.version),
       processLevel_(settings.processLevel),
       sampleRate_(settings.sampleRate),
       blockSize_(settings.blockSize) {
-  module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module_ == nullptr) {
-    const char* why = dlerror();
-    throw LoadError("cannot load plug-in " + path + ": " + (why ? why : "unknown error"));
-  }
-  auto entry = reinterpret_cast<vst::PluginEntryProc>(dlsym(module_, "VSTPluginMain"));
-  if (entry == nullptr) entry = reinterpret_cast<vst::PluginEntryProc>(dlsym(module_, "main"));
+  auto entry = module_.symbol<vst::PluginEntryProc>("VSTPluginMain");
+  if (entry == nullptr) entry = module_.symbol<vst::PluginEntryProc>("main");
   if (entry == nullptr) {
-    dlclose(module_);
+    module_.unload();
     throw LoadError(path + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
   }
   pluginBeingLoaded = this;
   effect_ = entry(&Plugin::hostCallback);
   pluginBeingLoaded = nullptr;
   if (effect_ == nullptr || effect_->magic != vst::kEffectMagic) {
-    dlclose(module_);
+    module_.unload();
     throw LoadError(effect_ == nullptr ? path + " refused to create an effect"
                                        : path + " returned an effect without the VST magic");
   }
@@ -62,7 +56,6 @@ Plugin::Plugin(const std::string& path, const HostSettings& settings)
 
 Plugin::~Plugin() {
   if (effect_ != nullptr) dispatch(vst::effClose);
-  if (module_ != nullptr && unloadModule_) dlclose(module_);
 }
 
 vst::VstIntPtr Plugin::hostCallback(vst::AEffect* effect, vst::VstInt32 opcode, vst::VstInt32 index,

@@ -1,4 +1,4 @@
-// A small VST 2.4 host: loads a plug-in module with dlopen, creates its effect
+// A small VST 2.4 host: loads a plug-in module (module.h), creates its effect
 // through the exported entry point and talks to it only through the AEffect
 // record, the way a digital audio workstation does. Besides the format-free
 // PluginInstance calls it offers the record and the dispatcher themselves.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/load_error.h"
+#include "host/module.h"
 #include "host/plugin_instance.h"
 #include "vst/vst_abi.h"
 
@@ -40,7 +41,7 @@ class Plugin : public PluginInstance {
  public:
   // Loads the module at path and creates its effect; throws LoadError.
   explicit Plugin(const std::string& path, const HostSettings& settings = {});
-  ~Plugin() override;  // closes the effect, then the module
+  ~Plugin() override;  // closes the effect, then unloads the module if asked to
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
 
@@ -110,8 +111,7 @@ class Plugin : public PluginInstance {
                         float opt);
   std::string text(vst::VstInt32 opcode, vst::VstInt32 index);
 
-  void* module_ = nullptr;
-  bool unloadModule_;
+  Module module_;
   vst::AEffect* effect_ = nullptr;
   vst::VstIntPtr version_;
   std::atomic<vst::VstInt32> processLevel_;
